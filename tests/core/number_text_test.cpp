@@ -1,0 +1,228 @@
+#include "core/number_text.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace dosivane {
+namespace {
+
+// The same text written for the other mark: "." and "," change places.
+std::string SwapMarks(std::string_view text)
+{
+    std::string swapped(text);
+    for (char& c : swapped) {
+        if (c == '.')
+            c = ',';
+        else if (c == ',')
+            c = '.';
+    }
+    return swapped;
+}
+
+// The ten bytes of an 80-bit value in hexadecimal, sign and exponent first, so
+// that values compare bit for bit (the sign of zero included) and read well in
+// a failure message.
+std::string Bits(long double value)
+{
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof value);
+    std::string text;
+    for (int i = 9; i >= 0; --i) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+        text += hex;
+        if (i == 8)
+            text += ' ';
+    }
+    return text;
+}
+
+// Checks that `text` reads as `expected`, or fails with the exact message.
+void ExpectReal(std::string_view text, char mark, std::optional<long double> expected)
+{
+    SCOPED_TRACE("text '" + std::string(text) + "', mark '" + std::string(1, mark) + "'");
+    if (expected) {
+        EXPECT_EQ(Bits(TextToReal(text, mark)), Bits(*expected));
+        return;
+    }
+    try {
+        const long double value = TextToReal(text, mark);
+        ADD_FAILURE() << "read as " << Bits(value);
+    } catch (const ConversionError& error) {
+        EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+}
+
+class NumberTextTest : public testing::Test {
+protected:
+    void TearDown() override { SetDecimalMark(savedMark_); }
+
+private:
+    char savedMark_ = DecimalMark();
+};
+
+TEST_F(NumberTextTest, TextToIntegerAcceptsDecimalAndHexadecimalFormsOnly)
+{
+    struct Row {
+        std::string_view text;
+        std::optional<std::int32_t> value; // nullopt: the text is rejected
+    };
+    const Row rows[] = {
+        {"42", 42}, {"  42", 42}, {"+42", 42}, {"007", 7}, {"42 ", {}},
+        {"-0", 0}, {"0", 0},
+        {"$1F", 31}, {"x1F", 31}, {"X1f", 31}, {"0x1F", 31}, {"0X1f", 31},
+        {"$FFFFFFFF", -1}, {"$0FFFFFFFF", -1}, {"$80000000", -2147483647 - 1}, {"$100000000", {}},
+        {"2147483647", 2147483647}, {"2147483648", {}},
+        {"-2147483648", -2147483647 - 1}, {"-2147483649", {}}, {"99999999999999999999", {}},
+        {"", {}}, {"   ", {}}, {"-", {}}, {"+", {}}, {"$", {}}, {"0x", {}},
+        {"1.0", {}}, {"1,0", {}}, {"1e3", {}}, {"- 5", {}}, {"-$10", {}}, {"+0x10", {}},
+        {"00x10", {}}, {"12a", {}}, {"\t1", {}}, {"$1G", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("text '" + std::string(row.text) + "'");
+        if (row.value) {
+            EXPECT_EQ(TextToInteger(row.text), *row.value);
+            continue;
+        }
+        try {
+            const std::int32_t value = TextToInteger(row.text);
+            ADD_FAILURE() << "read as " << value;
+        } catch (const ConversionError& error) {
+            EXPECT_EQ(std::string(error.what()), "'" + std::string(row.text) + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST_F(NumberTextTest, IntegerToTextWritesTheShortestDecimalForm)
+{
+    EXPECT_EQ(IntegerToText(0), "0");
+    EXPECT_EQ(IntegerToText(42), "42");
+    EXPECT_EQ(IntegerToText(-7), "-7");
+    EXPECT_EQ(IntegerToText(2147483647), "2147483647");
+    EXPECT_EQ(IntegerToText(-2147483647 - 1), "-2147483648");
+}
+
+TEST_F(NumberTextTest, TextToRealReadsTheNearestValueOrFailsWithEitherMark)
+{
+    struct Row {
+        std::string text; // written for the mark "."
+        std::optional<long double> value; // nullopt: the text is rejected
+    };
+    const long double smallestSubnormal = std::numeric_limits<long double>::denorm_min();
+    const Row rows[] = {
+        {"63.54", 63.54L}, {"  63.54  ", 63.54L},
+        {"+.5", 0.5L}, {"5.", 5.0L}, {"1.5E+2", 150.0L}, {"1e3", 1000.0L}, {"1E-3", 1E-3L},
+        {".", 0.0L}, {"  .  ", 0.0L}, {"-.", -0.0L}, {"-0", -0.0L}, {"0E4999", 0.0L},
+        {"1E", 1.0L}, {"1E+", 1.0L}, {"1E-", 1.0L},
+        {"1E499", 1E499L}, {"1E0500", 1E500L}, {"1E400", 1E400L}, {"1E-400", 1E-400L},
+        {"1E4999", {}}, {"1E5000", {}},
+        {"1,5", {}}, {"1.5.3", {}}, {"1 000", {}}, {"- 5", {}}, {"1e 5", {}},
+        {"", {}}, {"   ", {}}, {"E5", {}}, {".E5", 0.0L}, {"INF", {}}, {"NAN", {}},
+        {"0x10", {}}, {"$10", {}}, {"\t1", {}}, {"1\t", {}}, {"+-1", {}},
+        // Beyond 19 digits and far from 10^0 the value is still the nearest one.
+        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
+        {"0.1000000000000000000000000000001", 0.1000000000000000000000000000001L},
+        {"2.5E-4000", 2.5E-4000L},
+        {"1.18973149535723176502E4932", std::numeric_limits<long double>::max()},
+        {"1.2E4932", {}},
+        // Subnormals round to nearest too; below half the smallest one is zero.
+        {"3.6451995318824746025E-4951", smallestSubnormal},
+        {"1.9E-4951", smallestSubnormal}, {"1.8E-4951", 0.0L}, {"-1E-4960", -0.0L},
+        {"1.5E-4950", 4 * smallestSubnormal},
+        // N itself must be finite, whatever the exponent.
+        {"1" + std::string(4933, '0') + "E-4933", {}},
+        {"1" + std::string(4932, '0') + "E-4932", 1.0L},
+        {"0." + std::string(4932, '0') + "1", 1E-4933L},
+    };
+    for (const Row& row : rows) {
+        ExpectReal(row.text, '.', row.value);
+        ExpectReal(SwapMarks(row.text), ',', row.value);
+    }
+}
+
+TEST_F(NumberTextTest, RealToTextWritesEachStyleWithEitherMark)
+{
+    using enum FloatStyle;
+    struct Row {
+        long double value;
+        FloatStyle style;
+        int precision;
+        int digits;
+        std::string_view text; // written for the mark "."
+    };
+    // Values written as doubles are the doubles the program stores.
+    const double inf = std::numeric_limits<double>::infinity();
+    const Row rows[] = {
+        {63.54, General, 6, 3, "63.54"}, {-63.54, General, 6, 3, "-63.54"},
+        {0.03, General, 6, 3, "0.03"}, {0.0001, General, 6, 3, "0.0001"},
+        {0.00012345, General, 6, 3, "0.00012345"}, {0.000012345, General, 6, 3, "1.2345E-5"},
+        {0.00001, General, 6, 3, "1E-5"}, {2.0 / 3.0, General, 6, 3, "0.666667"},
+        {123456, General, 6, 3, "123456"}, {1234567, General, 6, 3, "1.23457E6"},
+        {1000000, General, 6, 3, "1E6"},
+        {0.01, General, 7, 3, "0.01"}, {1.23456789, General, 7, 3, "1.234568"},
+        {1000000, General, 7, 3, "1000000"}, {10000000, General, 7, 3, "1E7"},
+        {249.7, General, 3, 3, "250"}, {1, General, 3, 3, "1"}, {0.5, General, 3, 3, "0.5"},
+        {18.015, General, 3, 3, "18"}, {1234, General, 3, 3, "1.23E3"}, {999.5, General, 3, 3, "1E3"},
+        {1000.5, General, 3, 3, "1E3"},
+        {249.6783, Fixed, 6, 1, "249.7"}, {249.65, Fixed, 6, 1, "249.7"},
+        {249.75, Fixed, 6, 1, "249.8"}, {-249.75, Fixed, 6, 1, "-249.8"},
+        {0.25, Fixed, 6, 1, "0.3"}, {0.35, Fixed, 6, 1, "0.3"},
+        {999.96, Fixed, 6, 1, "1000.0"}, {999999.96, Fixed, 6, 1, "1E6"},
+        {7.491, Fixed, 6, 3, "7.491"}, {0.03, Fixed, 6, 3, "0.030"},
+        {0.0005, Fixed, 6, 3, "0.001"}, {0.0004, Fixed, 6, 3, "0.000"}, {-0.0004, Fixed, 6, 3, "0.000"},
+        {12345.678, Fixed, 6, 3, "12345.700"}, {1234567, Fixed, 6, 3, "1.23457E6"},
+        {7.491, Scientific, 4, 2, "7.491E+00"}, {-7.491, Scientific, 4, 2, "-7.491E+00"},
+        {0.749, Scientific, 4, 2, "7.490E-01"}, {0.00000015, Scientific, 4, 2, "1.500E-07"},
+        {12345678, Scientific, 4, 2, "1.235E+07"}, {9.9996, Scientific, 4, 2, "1.000E+01"},
+        {1e100, Scientific, 4, 2, "1.000E+100"},
+        {0.0, General, 6, 3, "0"}, {-0.0, General, 7, 3, "0"}, {-0.0, General, 3, 3, "0"},
+        {0.0, Fixed, 6, 1, "0.0"}, {0.0, Fixed, 6, 3, "0.000"}, {-0.0, Fixed, 6, 3, "0.000"},
+        {0.0, Scientific, 4, 2, "0.000E+00"},
+        {inf, General, 6, 3, "INF"}, {-inf, Fixed, 6, 1, "-INF"}, {inf, Scientific, 4, 2, "INF"},
+        {std::numeric_limits<double>::quiet_NaN(), General, 6, 3, "NAN"},
+        {-std::numeric_limits<double>::quiet_NaN(), Scientific, 4, 2, "NAN"},
+        // Precision is limited to 2..18; Scientific writes at least one
+        // exponent digit, and 4 or more exponent digits count as none.
+        {249.7, General, 1, 3, "2.5E2"}, {0.1, General, 25, 3, "0.100000000000000006"},
+        {7.491, Scientific, 4, 0, "7.491E+0"}, {7.491, Scientific, 4, 3, "7.491E+000"},
+        {7.491, Scientific, 4, 4, "7.491E+0"}, {0.0, Scientific, 2, 0, "0.0E+0"},
+        {12.5, Fixed, 6, 0, "13"}, {0.05, Fixed, 6, 0, "0"},
+        // R itself is rounded to nearest with ties to even.
+        {1000000000000000005.0L, General, 18, 0, "1E18"},
+        {1000000000000000015.0L, General, 18, 0, "1.00000000000000002E18"},
+        {std::numeric_limits<long double>::max(), General, 18, 0, "1.18973149535723177E4932"},
+        {std::numeric_limits<long double>::denorm_min(), General, 18, 0, "3.6451995318824746E-4951"},
+        {1E400L, Scientific, 4, 2, "1.000E+400"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("value " + std::to_string(static_cast<double>(row.value)) + ", style " +
+                     std::to_string(static_cast<int>(row.style)) + ", precision " + std::to_string(row.precision) +
+                     ", digits " + std::to_string(row.digits));
+        EXPECT_EQ(RealToText(row.value, row.style, row.precision, row.digits, '.'), row.text);
+        EXPECT_EQ(RealToText(row.value, row.style, row.precision, row.digits, ','), SwapMarks(row.text));
+    }
+}
+
+TEST_F(NumberTextTest, TheOverloadsWithoutMarkUseTheProcessMark)
+{
+    EXPECT_EQ(DecimalMark(), '.');
+    EXPECT_EQ(RealToText(1.5L, FloatStyle::General, 6, 3), "1.5");
+    EXPECT_EQ(TextToReal("1.5"), 1.5L);
+    EXPECT_THROW(TextToReal("1,5"), ConversionError);
+
+    SetDecimalMark(',');
+    EXPECT_EQ(DecimalMark(), ',');
+    EXPECT_EQ(RealToText(1.5L, FloatStyle::Fixed, 6, 3), "1,500");
+    EXPECT_EQ(TextToReal("1,5E2"), 150.0L);
+    EXPECT_EQ(TextToReal(","), 0.0L);
+    EXPECT_THROW(TextToReal("1.5"), ConversionError);
+}
+
+} // namespace
+} // namespace dosivane
