@@ -1,0 +1,69 @@
+#include "ui/application.h"
+
+#include "core/number_text.h"
+
+#include <QIcon>
+#include <QProxyStyle>
+
+#ifdef _WIN32
+#include <QAbstractNativeEventFilter>
+#include <windows.h>
+#endif
+
+namespace dosivane {
+namespace {
+
+// Tooltips appear after the pointer has rested 500 ms on a control; each
+// control that has one hides it after 2500 ms (its toolTipDuration).
+class TooltipTimingStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+#ifdef _WIN32
+// Windows announces a change of the regional settings with WM_SETTINGCHANGE,
+// and a restarted shell with "TaskbarCreated"; both reload the decimal mark
+// before anything else handles them.
+class SettingsChangeFilter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType == "windows_generic_MSG") {
+            const UINT id = static_cast<const MSG*>(message)->message;
+            if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_))
+                LoadDecimalMark();
+        }
+        return false;
+    }
+
+private:
+    const UINT taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+};
+#endif
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setStyle(new TooltipTimingStyle); // the application takes ownership
+    setWindowIcon(QIcon(QStringLiteral(":/icons/dosivane.svg")));
+#ifdef _WIN32
+    static SettingsChangeFilter settingsChangeFilter;
+    installNativeEventFilter(&settingsChangeFilter);
+#endif
+}
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        LoadDecimalMark();
+    return QApplication::event(event);
+}
+
+} // namespace dosivane

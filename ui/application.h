@@ -1,0 +1,21 @@
+// The application object: the program's icon, the tooltip timing, and the
+// reload of the decimal mark when the system announces a settings change:
+// QEvent::LocaleChange everywhere, and on Windows the WM_SETTINGCHANGE
+// broadcast and the "TaskbarCreated" message themselves.
+#pragma once
+
+#include <QApplication>
+
+namespace dosivane {
+
+class Application : public QApplication {
+public:
+    // `argc` must outlive the application, as for QApplication.
+    Application(int& argc, char** argv);
+
+protected:
+    // Reloads the decimal mark on QEvent::LocaleChange, before Qt handles it.
+    bool event(QEvent* event) override;
+};
+
+} // namespace dosivane

@@ -1,0 +1,139 @@
+#include "ui/form1.h"
+
+#include "core/molar_mass.h"
+#include "ui/boxes.h"
+#include "ui/calculator_launcher.h"
+#include "ui/credits.h"
+#include "ui/failure_guard.h"
+#include "ui/window_placement.h"
+
+#include <QEventLoop>
+#include <QHideEvent>
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <variant>
+
+namespace dosivane {
+namespace {
+
+constexpr QSize DesignedOuterSize(727, 612);
+// Edit3 keeps this distance between its right edge and the window's right edge.
+constexpr int Edit3RightMargin = 518;
+
+void AppendLine(QPlainTextEdit& memo, const std::string& line)
+{
+    memo.appendPlainText(QString::fromStdString(line));
+}
+
+std::string TextOf(const QLineEdit& field)
+{
+    return field.text().toStdString();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    ui.setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
+
+    ConnectClick(ui.Button1, this, &TForm1::Button1Click);
+    ConnectClick(ui.Button2, this, &TForm1::Button2Click);
+    ConnectClick(ui.Button3, this, &TForm1::Button3Click);
+    ConnectClick(ui.Button4, this, &TForm1::Button4Click);
+    ConnectClick(ui.Button53, this, &TForm1::Button53Click);
+}
+
+void TForm1::ShowModal()
+{
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+    hide(); // when the application quits while the window is shown
+}
+
+void TForm1::Button1Click()
+{
+    const MolarMassReset reset = ResetMolarMassCalculation();
+    ui.Memo1->clear();
+    for (const std::string& line : reset.openingLines)
+        AppendLine(*ui.Memo1, line);
+    QLineEdit* const symbolFields[] = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
+    for (int slot = 0; slot < SlotCount; ++slot)
+        symbolFields[slot]->setText(QString::fromStdString(reset.texts.symbols.at(static_cast<std::size_t>(slot))));
+    ui.Edit2->setText(QString::fromStdString(reset.texts.counts[0]));
+    ui.Edit4->setText(QString::fromStdString(reset.texts.counts[1]));
+    ui.Edit6->setText(QString::fromStdString(reset.texts.counts[2]));
+    ui.Edit8->setText(QString::fromStdString(reset.texts.counts[3]));
+    ui.Edit9->setText(QString::fromStdString(reset.resultText));
+    ui.Edit11->setText(QString::fromStdString(reset.texts.counts[4]));
+    ui.Edit12->setText(QString::fromStdString(reset.texts.multiplier));
+}
+
+void TForm1::Button2Click()
+{
+    FormulaTexts texts;
+    texts.symbols = {TextOf(*ui.Edit1), TextOf(*ui.Edit3), TextOf(*ui.Edit5), TextOf(*ui.Edit7), TextOf(*ui.Edit10)};
+    texts.counts = {TextOf(*ui.Edit2), TextOf(*ui.Edit4), TextOf(*ui.Edit6), TextOf(*ui.Edit8), TextOf(*ui.Edit11)};
+    texts.multiplier = TextOf(*ui.Edit12);
+
+    // A rejected count ends the handler here, before anything is shown.
+    const MolarMassOutcome outcome = CalculateMolarMass(texts);
+
+    for (const PartialEntry& entry : outcome.partialEntries) {
+        // Appending a line belongs to its match's guarded unit: a failure
+        // there is reported like a failed match, and the next entry follows.
+        bool appended = false;
+        if (const auto* line = std::get_if<std::string>(&entry)) {
+            try {
+                AppendLine(*ui.Memo1, *line);
+                appended = true;
+            } catch (const std::exception&) {
+            }
+        }
+        if (!appended)
+            ShowPlainMessage(QString::fromUtf8(FailureNotice.data(), static_cast<qsizetype>(FailureNotice.size())));
+    }
+    ui.Edit9->setText(QString::fromStdString(outcome.totalText));
+    for (const std::string& line : outcome.closingLines)
+        AppendLine(*ui.Memo1, line);
+}
+
+void TForm1::Button3Click()
+{
+    ShowPlainMessage(AuthorCredit());
+    close();
+}
+
+void TForm1::Button4Click()
+{
+    ShowPlainMessage(AboutText());
+}
+
+void TForm1::Button53Click()
+{
+    LaunchCalculator();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Edit3 is anchored left, top and right: it widens with the window.
+    const QRect geometry = ui.Edit3->geometry();
+    ui.Edit3->resize(std::max(0, width() - Edit3RightMargin - geometry.left()), geometry.height());
+}
+
+void TForm1::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimized window gets a spontaneous hide event; only closing ends the modal display.
+    if (modalLoop_ != nullptr && !event->spontaneous())
+        modalLoop_->quit();
+}
+
+} // namespace dosivane

@@ -1,0 +1,45 @@
+// TForm1, the molar-mass calculator window. The pupil writes a formula of at
+// most five element symbols with their counts, the last two forming a group
+// repeated by a multiplier, and gets the molar mass with the detail of the
+// calculation. Shown only modally from the main window; closing it only hides
+// it, so its fields and memo keep their contents between openings.
+#pragma once
+
+#include "ui_form1.h"
+
+#include <QWidget>
+
+class QEventLoop;
+
+namespace dosivane {
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // Created hidden, as a window transient for `owner` (the main window), so
+    // it adds no task-bar entry of its own.
+    explicit TForm1(QWidget* owner);
+
+    // Shows the window modally and returns once it is closed (or the
+    // application quits): every other window of the program is disabled
+    // meanwhile. The first showing is centred and maximized; later ones show
+    // it as it was when hidden.
+    void ShowModal();
+
+    void Button1Click();  // "commencer un calcul de masse molaire"
+    void Button2Click();  // "VALIDER"
+    void Button3Click();  // "Quitter"
+    void Button4Click();  // "à propos"
+    void Button53Click(); // the system calculator
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Ui::TForm1 ui;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+} // namespace dosivane

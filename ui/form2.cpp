@@ -1,0 +1,121 @@
+#include "ui/form2.h"
+
+#include "ui/boxes.h"
+#include "ui/calculator_launcher.h"
+#include "ui/credits.h"
+#include "ui/failure_guard.h"
+#include "ui/form1.h"
+#include "ui/window_placement.h"
+
+namespace dosivane {
+namespace {
+
+constexpr QSize DesignedOuterSize(739, 612);
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TForm2::TForm2()
+{
+    ui.setupUi(this);
+    PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
+    form1_ = new TForm1(this);
+
+    ConnectClick(ui.Button22, this, &TForm2::Button22Click);
+    ConnectClick(ui.Button21, this, &TForm2::Button21Click);
+    ConnectClick(ui.Button31, this, &TForm2::Button31Click);
+    ConnectClick(ui.Button52, this, &TForm2::Button52Click);
+    ConnectClick(ui.Button25, this, &TForm2::Button25Click);
+}
+
+void TForm2::Button22Click()
+{
+    ShowPlainMessage(AuthorCredit());
+    form1_->close();
+    close(); // the main window: closing it ends the program
+}
+
+void TForm2::Button21Click()
+{
+    form1_->ShowModal();
+}
+
+void TForm2::mazero()
+{
+    ResetSolution(state_, *this);
+}
+
+void TForm2::verif(std::string_view text)
+{
+    dosivane::verif(text, *this);
+}
+
+void TForm2::Button31Click()
+{
+    mazero();
+}
+
+void TForm2::Button52Click()
+{
+    LaunchCalculator();
+}
+
+void TForm2::Button25Click()
+{
+    ValidateSolution(state_, *this);
+}
+
+std::string TForm2::InputText(Quantity quantity)
+{
+    switch (quantity) {
+    case Quantity::Concentration:
+        return ui.Edit22->text().toStdString();
+    case Quantity::Volume:
+        return ui.Edit21->text().toStdString();
+    case Quantity::MolarMass:
+        return ui.Edit23->text().toStdString();
+    }
+    return {};
+}
+
+void TForm2::ShowCheckMessage(CheckOutcome outcome)
+{
+    switch (outcome) {
+    case CheckOutcome::Empty:
+        ShowPlainMessage(FromUtf8(EmptyInputMessage));
+        break;
+    case CheckOutcome::NotReal:
+        ShowInformation(FromUtf8(NotRealInputMessage));
+        break;
+    case CheckOutcome::Valid:
+        break;
+    }
+}
+
+void TForm2::ShowMass(const std::string& scientificText, const std::string& decimalText)
+{
+    ui.Edit24->setText(QString::fromStdString(scientificText));
+    ui.Edit25->setText(QString::fromStdString(decimalText));
+}
+
+void TForm2::AppendLogLine(const std::string& line)
+{
+    ui.aide->appendPlainText(QString::fromStdString(line));
+}
+
+void TForm2::ClearInputsAndResults()
+{
+    for (QLineEdit* field : {ui.Edit21, ui.Edit22, ui.Edit23, ui.Edit24, ui.Edit25})
+        field->clear();
+}
+
+void TForm2::ClearLog()
+{
+    ui.aide->clear();
+}
+
+} // namespace dosivane
