@@ -13,6 +13,10 @@ DOSIVANE_BUILD_PACKAGES=(
 DOSIVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   locales xvfb xauth
+  clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64 wine64
+  desktop-file-utils appstream dpkg-dev
+  openbox xdotool x11-utils
 )
 
 as_root() {

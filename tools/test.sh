@@ -12,3 +12,34 @@ ensure_french_locale
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+
+# Each libFuzzer target of the core runs a bounded number of executions from
+# its committed seeds; any property violation or sanitizer report fails.
+fuzz_briefly() {
+  tools/fuzz.sh --runs 50000
+}
+
+# The core and its Windows-only code cross-compiled with mingw-w64, then the
+# property checks of the fuzz targets replayed under wine on the seeds and on
+# whatever the fuzzing stage found, so Windows must compute the same texts.
+windows_cross_build() (
+  cmake --preset mingw
+  cmake --build --preset mingw -j2
+  # The calculator launcher's Windows branch needs no Qt: compile and link it.
+  printf '#include "ui/calculator_launcher.h"\nint main() { dosivane::LaunchCalculator(); }\n' |
+    x86_64-w64-mingw32-g++-posix -std=c++20 -I. -static -Werror \
+      -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
+      ui/calculator_launcher.cpp -x c++ - -o build/mingw/calculator_launcher.exe
+  local wine=/usr/lib/wine/wine64 target inputs
+  [ -x "$wine" ] || wine=$(command -v wine64)
+  export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
+  for target in text_to_integer real_to_text molar_mass solution; do
+    inputs=("fuzz/corpus/$target")
+    [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")
+    echo "== $target under wine"
+    "$wine" "build/mingw/fuzz/${target}_fuzzer.exe" "${inputs[@]}"
+  done
+)
+
+fuzz_briefly
+windows_cross_build
