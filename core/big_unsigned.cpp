@@ -1,5 +1,6 @@
 #include "core/big_unsigned.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 
@@ -20,6 +21,35 @@ std::uint32_t Low(std::uint64_t value) { return static_cast<std::uint32_t>(value
 std::uint32_t High(std::uint64_t value) { return static_cast<std::uint32_t>(value >> kLimbBits); }
 
 } // namespace
+
+BigUnsigned::Limbs& BigUnsigned::Limbs::operator=(const Limbs& other)
+{
+    if (this != &other) {
+        size_ = 0;
+        resize(other.size_);
+        std::copy(other.data(), other.data() + other.size_, data());
+    }
+    return *this;
+}
+
+void BigUnsigned::Limbs::resize(std::size_t size)
+{
+    if (!onHeap_ && size > kInlineLimbs) {
+        heap_.assign(inline_, inline_ + size_);
+        onHeap_ = true;
+    }
+    if (onHeap_ && size > heap_.size())
+        heap_.resize(size);
+    if (size > size_)
+        std::fill(data() + size_, data() + size, 0u);
+    size_ = size;
+}
+
+void BigUnsigned::Limbs::push_back(std::uint32_t limb)
+{
+    resize(size_ + 1);
+    data()[size_ - 1] = limb;
+}
 
 BigUnsigned::BigUnsigned(std::uint64_t value)
 {
@@ -83,9 +113,10 @@ std::uint64_t BigUnsigned::BitsFrom(int shift) const
 void BigUnsigned::MultiplyAdd(std::uint32_t factor, std::uint32_t addend)
 {
     std::uint64_t carry = addend;
-    for (std::uint32_t& limb : limbs_) {
-        const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
-        limb = Low(product);
+    std::uint32_t* limbs = limbs_.data();
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+        const std::uint64_t product = static_cast<std::uint64_t>(limbs[i]) * factor + carry;
+        limbs[i] = Low(product);
         carry = High(product);
     }
     if (carry != 0)
@@ -93,8 +124,70 @@ void BigUnsigned::MultiplyAdd(std::uint32_t factor, std::uint32_t addend)
     Trim();
 }
 
+void BigUnsigned::Multiply(const BigUnsigned& other)
+{
+    if (IsZero() || other.IsZero()) {
+        limbs_.resize(0);
+        return;
+    }
+    const BigUnsigned left = *this;
+    const std::size_t m = left.limbs_.size();
+    const std::size_t n = other.limbs_.size();
+    limbs_.resize(0);
+    limbs_.resize(m + n);
+    std::uint32_t* result = limbs_.data();
+    const std::uint32_t* a = left.limbs_.data();
+    const std::uint32_t* b = other.limbs_.data();
+    for (std::size_t i = 0; i < m; ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint64_t product = static_cast<std::uint64_t>(a[i]) * b[j] + result[i + j] + carry;
+            result[i + j] = Low(product);
+            carry = High(product);
+        }
+        result[i + n] = static_cast<std::uint32_t>(carry);
+    }
+    Trim();
+}
+
+namespace {
+
+// 5^(kLargePowerStep × i) for i = 0 .. kLargePowerCount - 1, built on first use
+// and constant afterwards: it turns the largest powers that the conversions
+// need into one multiplication and a few small ones.
+constexpr int kLargePowerStep = 256;
+constexpr int kLargePowerCount = 40;
+
+const BigUnsigned& LargePowerOf5(int index)
+{
+    static const std::vector<BigUnsigned> powers = [] {
+        std::vector<BigUnsigned> table;
+        table.reserve(kLargePowerCount);
+        BigUnsigned power(1);
+        for (int i = 0; i < kLargePowerCount; ++i) {
+            table.push_back(power);
+            for (int e = 0; e < kLargePowerStep; e += kLimbPowerOf5Exponent) {
+                const int step = std::min(kLimbPowerOf5Exponent, kLargePowerStep - e);
+                power.MultiplyAdd(kPowersOf5[step], 0);
+            }
+        }
+        return table;
+    }();
+    return powers[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
 void BigUnsigned::MultiplyByPowerOf5(int exponent)
 {
+    if (exponent >= kLargePowerStep) {
+        const BigUnsigned& large = LargePowerOf5(exponent / kLargePowerStep);
+        if (limbs_.size() == 1 && limbs_[0] == 1)
+            *this = large;
+        else
+            Multiply(large);
+        exponent %= kLargePowerStep;
+    }
     for (; exponent >= kLimbPowerOf5Exponent; exponent -= kLimbPowerOf5Exponent)
         MultiplyAdd(kPowersOf5[kLimbPowerOf5Exponent], 0);
     if (exponent > 0)
@@ -107,17 +200,21 @@ void BigUnsigned::ShiftLeft(int bits)
         return;
     const auto limbShift = static_cast<std::size_t>(bits / kLimbBits);
     const int bitShift = bits % kLimbBits;
-    if (bitShift != 0) {
-        std::uint32_t carry = 0;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint32_t next = limb >> (kLimbBits - bitShift);
-            limb = (limb << bitShift) | carry;
-            carry = next;
+    const std::size_t oldSize = limbs_.size();
+    limbs_.resize(oldSize + limbShift + 1);
+    std::uint32_t* limbs = limbs_.data();
+    // From the top down, so that no limb is overwritten before it is read.
+    for (std::size_t i = oldSize; i-- > 0;) {
+        const std::uint32_t limb = limbs[i];
+        if (bitShift == 0) {
+            limbs[i + limbShift] = limb;
+        } else {
+            limbs[i + limbShift + 1] |= limb >> (kLimbBits - bitShift);
+            limbs[i + limbShift] = limb << bitShift;
         }
-        if (carry != 0)
-            limbs_.push_back(carry);
     }
-    limbs_.insert(limbs_.begin(), limbShift, 0u);
+    std::fill(limbs, limbs + limbShift, 0u);
+    Trim();
 }
 
 int Compare(const BigUnsigned& a, const BigUnsigned& b)
@@ -141,11 +238,13 @@ void BigUnsigned::Divide(const BigUnsigned& numerator, const BigUnsigned& denomi
         remainder = numerator;
         return;
     }
-    const std::vector<std::uint32_t>& u = numerator.limbs_;
-    const std::vector<std::uint32_t>& v = denominator.limbs_;
-    const std::size_t m = u.size();
-    const std::size_t n = v.size();
-    std::vector<std::uint32_t> q(m - n + 1, 0u);
+    const std::uint32_t* u = numerator.limbs_.data();
+    const std::uint32_t* v = denominator.limbs_.data();
+    const std::size_t m = numerator.limbs_.size();
+    const std::size_t n = denominator.limbs_.size();
+    quotient.limbs_.resize(0);
+    quotient.limbs_.resize(m - n + 1);
+    std::uint32_t* q = quotient.limbs_.data();
 
     if (n == 1) {
         std::uint64_t rest = 0;
@@ -154,7 +253,6 @@ void BigUnsigned::Divide(const BigUnsigned& numerator, const BigUnsigned& denomi
             q[i] = static_cast<std::uint32_t>(current / v[0]);
             rest = current % v[0];
         }
-        quotient.limbs_ = std::move(q);
         quotient.Trim();
         remainder = BigUnsigned(rest);
         return;
@@ -162,8 +260,11 @@ void BigUnsigned::Divide(const BigUnsigned& numerator, const BigUnsigned& denomi
 
     // Normalise so that the top limb of the divisor has its high bit set.
     const int s = std::countl_zero(v[n - 1]);
-    std::vector<std::uint32_t> vn(n);
-    std::vector<std::uint32_t> un(m + 1);
+    Limbs normalisedDivisor;
+    normalisedDivisor.resize(n);
+    std::uint32_t* vn = normalisedDivisor.data();
+    Limbs un;
+    un.resize(m + 1);
     for (std::size_t i = n - 1; i > 0; --i)
         vn[i] = s == 0 ? v[i] : (v[i] << s) | (v[i - 1] >> (kLimbBits - s));
     vn[0] = v[0] << s;
@@ -208,9 +309,8 @@ void BigUnsigned::Divide(const BigUnsigned& numerator, const BigUnsigned& denomi
         }
     }
 
-    quotient.limbs_ = std::move(q);
     quotient.Trim();
-    remainder.limbs_.assign(n, 0u);
+    remainder.limbs_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         remainder.limbs_[i] = s == 0 ? un[i] : (un[i] >> s) | (un[i + 1] << (kLimbBits - s));
     remainder.Trim();

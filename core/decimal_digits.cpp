@@ -27,8 +27,6 @@ DecimalDigits ExactDecimalDigits(long double value)
     const int top = static_cast<int>(std::bit_width(fields.significand)) - 1 + unit;
     // The magnitude lies in [10^(x-1), 10^x) for this x or the next one.
     int x = FloorLog10OfPowerOf2(top) + 1;
-    const BigUnsigned low(kDigitsLow);
-    const BigUnsigned high(kDigitsHigh);
     for (;;) {
         // digits = magnitude × 10^(18 - x) = significand × 5^scale × 2^(unit + scale)
         const int scale = kSignificantDigits - x;
@@ -45,15 +43,15 @@ DecimalDigits ExactDecimalDigits(long double value)
         BigUnsigned quotient;
         BigUnsigned remainder;
         BigUnsigned::Divide(numerator, denominator, quotient, remainder);
-        if (Compare(quotient, high) >= 0) {
+        std::uint64_t digits = quotient.BitsFrom(0);
+        if (quotient.BitLength() > 64 || digits >= kDigitsHigh) {
             ++x;
             continue;
         }
-        if (Compare(quotient, low) < 0) {
+        if (digits < kDigitsLow) {
             --x;
             continue;
         }
-        std::uint64_t digits = quotient.BitsFrom(0);
         remainder.ShiftLeft(1);
         const int half = Compare(remainder, denominator);
         if (half > 0 || (half == 0 && (digits & 1u) != 0))

@@ -125,7 +125,8 @@ std::optional<long double> DecimalToExtended(std::string_view leadingDigits,
 
     // N = significand × 10^trailingZeros must itself be finite; when the
     // exponent is not negative the whole value is at least N and says it.
-    if (exponent < 0 && !RoundScaled(significand, digitCount, trailingZeros))
+    const bool surelyFinite = digitCount + trailingZeros < kMaxFiniteDigits;
+    if (exponent < 0 && !surelyFinite && !RoundScaled(significand, digitCount, trailingZeros))
         return std::nullopt;
     return RoundScaled(significand, digitCount, trailingZeros + exponent);
 }
