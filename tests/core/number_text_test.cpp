@@ -5,7 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,8 @@ void ExpectReal(std::string_view text, char mark, std::optional<long double> exp
         const long double value = TextToReal(text, mark);
         ADD_FAILURE() << "read as " << Bits(value);
     } catch (const ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' is not a valid floating point value");
+        // what() ends at the first NUL of the text.
+        EXPECT_STREQ(error.what(), ("'" + std::string(text) + "' is not a valid floating point value").c_str());
     }
 }
 
@@ -222,6 +225,73 @@ TEST_F(NumberTextTest, TheOverloadsWithoutMarkUseTheProcessMark)
     EXPECT_EQ(TextToReal("1,5E2"), 150.0L);
     EXPECT_EQ(TextToReal(","), 0.0L);
     EXPECT_THROW(TextToReal("1.5"), ConversionError);
+}
+
+// Whatever bytes a field holds, each conversion returns a value or raises
+// ConversionError with its message; texts of a megabyte take no longer than
+// reading them.
+TEST_F(NumberTextTest, AnyByteStringGivesAValueOrTheConversionError)
+{
+    const std::size_t megabyte = 1 << 20;
+    struct Row {
+        std::string text;
+        std::optional<long double> real; // with "." as the mark; nullopt: rejected
+    };
+    const Row rows[] = {
+        {"", {}},
+        {std::string(megabyte, '7'), {}}, // the digits alone are beyond the range
+        {"1." + std::string(megabyte, '5'), {}},
+        {std::string(megabyte, '3') + "E-4999", {}},
+        {std::string(megabyte, '0'), 0.0L},
+        {"-0." + std::string(megabyte, '0') + "1", -0.0L}, // far below the range
+        {"0." + std::string(megabyte, '9'), {}},
+        {std::string(megabyte, ' ') + "2.5" + std::string(megabyte, ' '), 2.5L},
+        {std::string("1\0", 2), {}},
+        {std::string("\0", 1), {}},
+        {std::string("1.5\0E3", 6), {}},
+        {"12\xff", {}},
+        {"\xc3\x28", {}},
+        {"\xe2\x82", {}},
+        {"1\xc2\xa0" "5", {}}, // no-break space in UTF-8
+        {"\xef\xbb\xbf" "1", {}}, // byte order mark
+    };
+    for (const Row& row : rows)
+        ExpectReal(row.text, '.', row.real);
+    EXPECT_EQ(TextToInteger(std::string(megabyte, '0') + "42"), 42);
+    EXPECT_EQ(TextToInteger("$" + std::string(megabyte, '0') + "1F"), 31);
+
+    // Random byte strings, some from the characters that numbers are made of.
+    std::mt19937_64 random(11);
+    std::vector<std::string> texts;
+    for (const Row& row : rows)
+        texts.push_back(row.text);
+    const std::string alphabet = "0123456789.,eE+-$xX \t";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 24, '\0');
+        const bool numberLike = random() % 2 == 0;
+        for (char& c : text)
+            c = numberLike ? alphabet[random() % alphabet.size()] : static_cast<char>(random() % 256);
+        texts.push_back(text);
+    }
+    const auto expectMessage = [](const ConversionError& error, const std::string& text, const char* kind) {
+        // The message holds the text unchanged; what() ends at its first NUL.
+        const std::string expected = "'" + text + "' is not a valid " + kind + " value";
+        EXPECT_STREQ(error.what(), expected.c_str());
+    };
+    for (const std::string& text : texts) {
+        for (const char mark : {'.', ','}) {
+            try {
+                TextToReal(text, mark);
+            } catch (const ConversionError& error) {
+                expectMessage(error, text, "floating point");
+            }
+        }
+        try {
+            TextToInteger(text);
+        } catch (const ConversionError& error) {
+            expectMessage(error, text, "integer");
+        }
+    }
 }
 
 } // namespace
