@@ -1,6 +1,7 @@
 #include "core/decimal_to_extended.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 
@@ -65,6 +66,96 @@ std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned deno
     return JoinExtended(fields);
 }
 
+// The common case of at most 19 digits and a small exponent, in 64-bit
+// arithmetic: the significand fits in 64 bits and the power of five in 63 bits
+// (multiplying) or in 31 bits (dividing by 32-bit steps).
+constexpr int kMaxSmallDigits = 19;
+constexpr int kMinSmallExponent = -13;
+constexpr int kMaxSmallExponent = 27;
+
+constexpr auto kSmallPowersOf5 = [] {
+    std::array<std::uint64_t, kMaxSmallExponent + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+
+// high:low = a × b.
+void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low)
+{
+    constexpr std::uint64_t mask = 0xFFFFFFFFu;
+    const std::uint64_t lowLow = (a & mask) * (b & mask);
+    const std::uint64_t lowHigh = (a & mask) * (b >> 32);
+    const std::uint64_t highLow = (a >> 32) * (b & mask);
+    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & mask) + (highLow & mask);
+    low = (middle << 32) | (lowLow & mask);
+    high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+}
+
+// (high:low + f) × 2^unit rounded to a normal 80-bit value, where 0 <= f < 1
+// and f is not zero exactly when `inexact`; high is not zero when inexact.
+long double RoundWide(std::uint64_t high, std::uint64_t low, int unit, bool inexact)
+{
+    std::uint64_t significand = 0;
+    if (high == 0) {
+        const int shift = std::countl_zero(low);
+        significand = low << shift;
+        unit -= shift;
+    } else {
+        const int dropped = static_cast<int>(std::bit_width(high));
+        bool half = false;
+        bool beyondHalf = inexact;
+        if (dropped == 64) {
+            significand = high;
+            half = (low >> 63) != 0;
+            beyondHalf = beyondHalf || (low << 1) != 0;
+        } else {
+            significand = (high << (64 - dropped)) | (low >> dropped);
+            half = ((low >> (dropped - 1)) & 1u) != 0;
+            beyondHalf = beyondHalf || (low & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
+        }
+        unit += dropped;
+        if (half && (beyondHalf || (significand & 1u) != 0)) {
+            ++significand;
+            if (significand == 0) {
+                significand = std::uint64_t{1} << 63;
+                ++unit;
+            }
+        }
+    }
+    ExtendedFields fields;
+    fields.significand = significand;
+    fields.biasedExponent = static_cast<std::uint16_t>(unit + 63 + kExtendedBias);
+    return JoinExtended(fields);
+}
+
+// significand × 10^exponent for a significand above zero and an exponent in
+// [kMinSmallExponent, kMaxSmallExponent].
+long double RoundSmall(std::uint64_t significand, int exponent)
+{
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    if (exponent >= 0) {
+        MultiplyWide(significand, kSmallPowersOf5[static_cast<std::size_t>(exponent)], high, low);
+        return RoundWide(high, low, exponent, false);
+    }
+    // floor(significand × 2^(shift + 64) / 5^-exponent), 32 bits at a time
+    // after the first 64.
+    const std::uint64_t divisor = kSmallPowersOf5[static_cast<std::size_t>(-exponent)];
+    const int shift = std::countl_zero(significand);
+    const std::uint64_t normalised = significand << shift;
+    high = normalised / divisor;
+    std::uint64_t rest = normalised % divisor;
+    const std::uint64_t middle = (rest << 32) / divisor;
+    rest = (rest << 32) % divisor;
+    const std::uint64_t bottom = (rest << 32) / divisor;
+    rest = (rest << 32) % divisor;
+    low = (middle << 32) | bottom;
+    return RoundWide(high, low, exponent - shift - 64, rest != 0);
+}
+
 // significand × 10^exponent, where significand has `digitCount` digits.
 std::optional<long double> RoundScaled(const BigUnsigned& significand, std::int64_t digitCount,
                                        std::int64_t exponent)
@@ -108,6 +199,16 @@ std::optional<long double> DecimalToExtended(std::string_view leadingDigits,
     const auto trailingZeros = static_cast<std::int64_t>(total - end);
     const auto digitCount = static_cast<std::int64_t>(end - first);
 
+    const bool surelyFinite = digitCount + trailingZeros < kMaxFiniteDigits;
+    const std::int64_t scaledExponent = trailingZeros + exponent;
+    if (digitCount <= kMaxSmallDigits && surelyFinite && scaledExponent >= kMinSmallExponent &&
+        scaledExponent <= kMaxSmallExponent) {
+        std::uint64_t small = 0;
+        for (std::size_t i = first; i < end; ++i)
+            small = small * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
+        return RoundSmall(small, static_cast<int>(scaledExponent));
+    }
+
     BigUnsigned significand;
     std::uint32_t chunk = 0;
     std::uint32_t chunkScale = 1;
@@ -125,10 +226,9 @@ std::optional<long double> DecimalToExtended(std::string_view leadingDigits,
 
     // N = significand × 10^trailingZeros must itself be finite; when the
     // exponent is not negative the whole value is at least N and says it.
-    const bool surelyFinite = digitCount + trailingZeros < kMaxFiniteDigits;
     if (exponent < 0 && !surelyFinite && !RoundScaled(significand, digitCount, trailingZeros))
         return std::nullopt;
-    return RoundScaled(significand, digitCount, trailingZeros + exponent);
+    return RoundScaled(significand, digitCount, scaledExponent);
 }
 
 } // namespace dosivane::detail
