@@ -41,5 +41,31 @@ windows_cross_build() (
   done
 )
 
+# The desktop entry and the AppStream metadata pass their validators, the
+# install tree holds them in their standard places with the program and its
+# icon, and CPack builds a .deb whose declared dependencies apt can satisfy.
+desktop_packaging() {
+  local build=${1:-build/ci} stage=build/package
+  desktop-file-validate packaging/fr.dosivane.Dosivane.desktop
+  appstreamcli validate --no-net packaging/fr.dosivane.Dosivane.metainfo.xml
+  rm -rf "$stage"
+  cmake --install "$build" --prefix "$stage/root"
+  local file
+  for file in bin/dosivane share/applications/fr.dosivane.Dosivane.desktop \
+              share/metainfo/fr.dosivane.Dosivane.metainfo.xml \
+              share/icons/hicolor/scalable/apps/fr.dosivane.Dosivane.svg; do
+    [ -f "$stage/root/$file" ] || { echo "not installed: $file" >&2; return 1; }
+  done
+  appstreamcli validate-tree --no-net "$stage/root"
+  cpack --config "$build/CPackConfig.cmake" -B "$stage"
+  local deb
+  deb=$(echo "$stage"/dosivane_*.deb)
+  dpkg-deb --field "$deb" Package Version Depends
+  dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' ||
+    { echo "the package does not declare the Qt libraries" >&2; return 1; }
+  apt-get install --simulate --no-install-recommends "$PWD/$deb" >/dev/null
+}
+
 fuzz_briefly
 windows_cross_build
+desktop_packaging
