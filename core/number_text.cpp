@@ -114,7 +114,8 @@ std::string CutDigits(const std::string& all, int n, int& exponent)
     return cut;
 }
 
-std::string DecimalOf(int value)
+// Decimal digits, "-" in front of a negative value (std::to_chars reads no locale).
+std::string DecimalOf(std::int32_t value)
 {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -219,9 +220,7 @@ std::int32_t TextToInteger(std::string_view text)
 
 std::string IntegerToText(std::int32_t value)
 {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return DecimalOf(value);
 }
 
 long double TextToReal(std::string_view text, char mark)
@@ -274,7 +273,9 @@ long double TextToReal(std::string_view text, char mark)
         integerDigits, fractionDigits, exponent - static_cast<std::int64_t>(fractionDigits.size()));
     if (!magnitude)
         ThrowNotReal(text);
-    return negative ? -*magnitude : *magnitude;
+    detail::ExtendedFields fields = detail::SplitExtended(*magnitude);
+    fields.negative = negative; // "-0" reads as a negative zero
+    return detail::JoinExtended(fields);
 }
 
 long double TextToReal(std::string_view text)
@@ -293,30 +294,21 @@ std::string RealToText(long double value, FloatStyle style, int precision, int d
         return fields.negative ? "-INF" : "INF";
     }
 
-    bool negative = false;
+    // D, the digits to show (none for zero), and X, the decimal exponent.
     std::string d;
     int x = 0;
     if (fields.significand != 0) {
         const detail::DecimalDigits exact = detail::ExactDecimalDigits(value);
-        const std::string all = DecimalOf18(exact.digits);
         x = exact.exponent;
-        int n = p;
-        bool shown = true;
-        if (style == FloatStyle::Fixed) {
-            n = x + digits;
-            if (n < 0) {
-                shown = false;
-                x = 0;
-            }
-            n = std::min(n, p);
-        }
-        if (shown) {
-            negative = fields.negative;
-            d = CutDigits(all, n, x);
+        const int n = style == FloatStyle::Fixed ? x + digits : p;
+        if (n < 0) {
+            x = 0; // too small for the decimals of Fixed: shown as zero
+        } else {
+            d = CutDigits(DecimalOf18(exact.digits), std::min(n, p), x);
             TrimTrailingZeros(d);
-            negative = negative && !d.empty();
         }
     }
+    const bool negative = fields.negative && !d.empty();
 
     if (style == FloatStyle::Fixed && x > p)
         style = FloatStyle::General;

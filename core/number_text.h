@@ -48,13 +48,16 @@ std::string IntegerToText(std::int32_t value);
 // spaces. Returns the 80-bit value nearest to the exact decimal value, ties to
 // even; values below the 80-bit range become subnormal or zero. Throws
 // ConversionError when the syntax is wrong, or when the digits alone or the
-// whole value round beyond the largest finite 80-bit value.
+// whole value round beyond the largest finite 80-bit value. The arithmetic is
+// exact integer arithmetic: the floating-point environment is neither read nor
+// changed, and no floating-point exception can arise.
 long double TextToReal(std::string_view text, char mark);
 long double TextToReal(std::string_view text);
 
 // Writes `value` in `style`. `precision` (limited to 2..18) is the number of
-// significant digits; `digits` is the number of decimals for Fixed and the
-// smallest number of exponent digits for Scientific (4 or more counts as 0).
+// significant digits; `digits` (limited to 0..18) is the number of decimals for
+// Fixed and the smallest number of exponent digits for Scientific (4 or more
+// counts as 0).
 // The 18 significant digits the styles round from are exact (ties to even);
 // the styles then round half away from zero on those digits. Never throws.
 std::string RealToText(long double value, FloatStyle style, int precision, int digits, char mark);
