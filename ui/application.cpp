@@ -13,16 +13,23 @@
 namespace dosivane {
 namespace {
 
-// Tooltips appear after the pointer has rested 500 ms on a control; each
-// control that has one hides it after 2500 ms (its toolTipDuration).
-class TooltipTimingStyle : public QProxyStyle {
+// The platform's style with two of the program's own settings: tooltips
+// appear after the pointer has rested 500 ms on a control (each control that
+// has one hides it after 2500 ms, its toolTipDuration), and the button of a
+// message box is centred below its text.
+class ProgramStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
-        if (hint == SH_ToolTip_WakeUpDelay)
+        switch (hint) {
+        case SH_ToolTip_WakeUpDelay:
             return 500;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+        case SH_MessageBox_CenterButtons:
+            return 1;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, returnData);
+        }
     }
 };
 
@@ -51,7 +58,7 @@ private:
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setStyle(new TooltipTimingStyle); // the application takes ownership
+    setStyle(new ProgramStyle); // the application takes ownership
     setWindowIcon(QIcon(QStringLiteral(":/icons/dosivane.svg")));
 #ifdef _WIN32
     static SettingsChangeFilter settingsChangeFilter;

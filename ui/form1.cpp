@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QHideEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -34,7 +35,12 @@ std::string TextOf(const QLineEdit& field)
 
 } // namespace
 
-TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window)
+// The X11 platform marks only dialog-type windows as transient, so the window
+// is a dialog type with the frame of an ordinary window: window menu,
+// minimize, maximize and close buttons.
+TForm1::TForm1(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     ui.setupUi(this);
     setWindowModality(Qt::ApplicationModal);
@@ -49,6 +55,10 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Window)
 
 void TForm1::ShowModal()
 {
+    // Transient for the main window, so that the window manager gives it no
+    // task-bar entry of its own and keeps it above the main window.
+    create();
+    windowHandle()->setTransientParent(parentWidget()->windowHandle());
     show();
     QEventLoop loop;
     modalLoop_ = &loop;

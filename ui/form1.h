@@ -17,8 +17,8 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Created hidden, as a window transient for `owner` (the main window), so
-    // it adds no task-bar entry of its own.
+    // Created hidden, as a window owned by `owner` (the main window), which
+    // destroys it; shown, it is transient for the owner's window.
     explicit TForm1(QWidget* owner);
 
     // Shows the window modally and returns once it is closed (or the
