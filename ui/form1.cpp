@@ -5,6 +5,7 @@
 #include "ui/calculator_launcher.h"
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
+#include "ui/memo_lines.h"
 #include "ui/window_placement.h"
 
 #include <QEventLoop>
@@ -22,11 +23,6 @@ namespace {
 constexpr QSize DesignedOuterSize(727, 612);
 // Edit3 keeps this distance between its right edge and the window's right edge.
 constexpr int Edit3RightMargin = 518;
-
-void AppendLine(QPlainTextEdit& memo, const std::string& line)
-{
-    memo.appendPlainText(QString::fromStdString(line));
-}
 
 std::string TextOf(const QLineEdit& field)
 {
@@ -72,7 +68,7 @@ void TForm1::Button1Click()
     const MolarMassReset reset = ResetMolarMassCalculation();
     ui.Memo1->clear();
     for (const std::string& line : reset.openingLines)
-        AppendLine(*ui.Memo1, line);
+        AppendMemoLine(*ui.Memo1, line);
     QLineEdit* const symbolFields[] = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
     for (int slot = 0; slot < SlotCount; ++slot)
         symbolFields[slot]->setText(QString::fromStdString(reset.texts.symbols.at(static_cast<std::size_t>(slot))));
@@ -101,7 +97,7 @@ void TForm1::Button2Click()
         bool appended = false;
         if (const auto* line = std::get_if<std::string>(&entry)) {
             try {
-                AppendLine(*ui.Memo1, *line);
+                AppendMemoLine(*ui.Memo1, *line);
                 appended = true;
             } catch (const std::exception&) {
             }
@@ -111,7 +107,7 @@ void TForm1::Button2Click()
     }
     ui.Edit9->setText(QString::fromStdString(outcome.totalText));
     for (const std::string& line : outcome.closingLines)
-        AppendLine(*ui.Memo1, line);
+        AppendMemoLine(*ui.Memo1, line);
 }
 
 void TForm1::Button3Click()

@@ -5,6 +5,7 @@
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
+#include "ui/memo_lines.h"
 #include "ui/window_placement.h"
 
 namespace dosivane {
@@ -104,7 +105,7 @@ void TForm2::ShowMass(const std::string& scientificText, const std::string& deci
 
 void TForm2::AppendLogLine(const std::string& line)
 {
-    ui.aide->appendPlainText(QString::fromStdString(line));
+    AppendMemoLine(*ui.aide, line);
 }
 
 void TForm2::ClearInputsAndResults()
