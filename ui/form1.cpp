@@ -10,9 +10,9 @@
 
 #include <QEventLoop>
 #include <QHideEvent>
-#include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 #include <variant>
@@ -31,9 +31,9 @@ std::string TextOf(const QLineEdit& field)
 
 } // namespace
 
-// The X11 platform marks only dialog-type windows as transient, so the window
-// is a dialog type with the frame of an ordinary window: window menu,
-// minimize, maximize and close buttons.
+// Qt makes only dialog-type windows transient for their parent's window, which
+// keeps them out of the task bar; so the window is of dialog type, with the
+// frame of an ordinary window: window menu, minimize, maximize and close.
 TForm1::TForm1(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
@@ -51,10 +51,6 @@ TForm1::TForm1(QWidget* owner)
 
 void TForm1::ShowModal()
 {
-    // Transient for the main window, so that the window manager gives it no
-    // task-bar entry of its own and keeps it above the main window.
-    create();
-    windowHandle()->setTransientParent(parentWidget()->windowHandle());
     show();
     QEventLoop loop;
     modalLoop_ = &loop;
@@ -69,9 +65,9 @@ void TForm1::Button1Click()
     ui.Memo1->clear();
     for (const std::string& line : reset.openingLines)
         AppendMemoLine(*ui.Memo1, line);
-    QLineEdit* const symbolFields[] = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
-    for (int slot = 0; slot < SlotCount; ++slot)
-        symbolFields[slot]->setText(QString::fromStdString(reset.texts.symbols.at(static_cast<std::size_t>(slot))));
+    const std::array<QLineEdit*, SlotCount> symbolFields = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
+    for (std::size_t slot = 0; slot < symbolFields.size(); ++slot)
+        symbolFields[slot]->setText(QString::fromStdString(reset.texts.symbols[slot]));
     ui.Edit2->setText(QString::fromStdString(reset.texts.counts[0]));
     ui.Edit4->setText(QString::fromStdString(reset.texts.counts[1]));
     ui.Edit6->setText(QString::fromStdString(reset.texts.counts[2]));
