@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "app/startup.h"
 
 #include "core/number_text.h"
 #include "ui/application.h"
