@@ -7,7 +7,7 @@ set -euo pipefail
 DOSIVANE_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
-  fonts-liberation2
+  fonts-liberation2 qt6-translations-l10n
 )
 # Extra packages for the test suite and the benchmarks.
 DOSIVANE_TEST_PACKAGES=(

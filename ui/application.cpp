@@ -3,7 +3,9 @@
 #include "core/number_text.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QTranslator>
 
 #ifdef _WIN32
 #include <QAbstractNativeEventFilter>
@@ -60,6 +62,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ProgramStyle); // the application takes ownership
     setWindowIcon(QIcon(QStringLiteral(":/icons/dosivane.svg")));
+    // The toolkit's own texts (the edit fields' context menu, for one) in
+    // French like the rest of the program, whatever the user's language.
+    auto* toolkitTexts = new QTranslator(this);
+    if (toolkitTexts->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(toolkitTexts);
 #ifdef _WIN32
     static SettingsChangeFilter settingsChangeFilter;
     installNativeEventFilter(&settingsChangeFilter);
