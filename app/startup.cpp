@@ -93,8 +93,10 @@ int RunDosivane(int& argc, char** argv)
         LoadDecimalMark();
         application = std::make_unique<Application>(argc, argv);
         // 2. The element table is constant data, complete before anything reads it.
-        // 3. The title, which also names the windows' class "Dosivane".
+        // 3. The title, which also names the windows' class "Dosivane"; the
+        // desktop entry the task bar takes the program's name and icon from.
         QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
+        QGuiApplication::setDesktopFileName(QStringLiteral("fr.dosivane.Dosivane"));
         // 4 and 5. The main window, which creates the molar-mass window, hidden.
         form2 = std::make_unique<TForm2>();
         // 6. The main window is shown as the event loop starts.
