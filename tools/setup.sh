@@ -16,7 +16,7 @@ DOSIVANE_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
   desktop-file-utils appstream dpkg-dev
-  openbox xdotool x11-utils
+  openbox xdotool x11-utils x11-apps wmctrl python3
 )
 
 as_root() {
