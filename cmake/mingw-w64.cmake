@@ -10,8 +10,8 @@ set(CMAKE_C_COMPILER ${DOSIVANE_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${DOSIVANE_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${DOSIVANE_MINGW_TRIPLET}-windres)
 
-# Libraries and headers come from the mingw sysroot (and from any prefix the
-# caller adds, such as a GoogleTest built for Windows), never from the host.
+# Libraries and headers come from the mingw sysroot, never from the host; the
+# tests build their own GoogleTest from source (tests/CMakeLists.txt).
 list(APPEND CMAKE_FIND_ROOT_PATH /usr/${DOSIVANE_MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

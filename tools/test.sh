@@ -33,9 +33,12 @@ sanitizers() {
     window_manager_smoke build/asan/app/dosivane
 }
 
-# The core and its Windows-only code cross-compiled with mingw-w64, then the
-# property checks of the fuzz targets replayed under wine on the seeds and on
-# whatever the fuzzing stage found, so Windows must compute the same texts.
+# The core and its Windows-only code cross-compiled with mingw-w64; the core's
+# unit tests run under wine, once in English and once in French regional
+# settings (wine takes them from LC_ALL, and so does the C runtime's locale);
+# then the property checks of the fuzz targets replayed under wine on the seeds
+# and on whatever the fuzzing stage found, so Windows must compute the same
+# texts.
 windows_cross_build() (
   cmake --preset mingw
   cmake --build --preset mingw -j2
@@ -44,9 +47,13 @@ windows_cross_build() (
     x86_64-w64-mingw32-g++-posix -std=c++20 -I. -static -Werror \
       -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
       ui/calculator_launcher.cpp -x c++ - -o build/mingw/calculator_launcher.exe
-  local wine=/usr/lib/wine/wine64 target inputs
+  local wine=/usr/lib/wine/wine64 locale target inputs
   [ -x "$wine" ] || wine=$(command -v wine64)
   export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
+  for locale in C.UTF-8 fr_FR.UTF-8; do
+    echo "== core_tests under wine, LC_ALL=$locale"
+    LC_ALL=$locale "$wine" build/mingw/tests/core/core_tests.exe --gtest_brief=1
+  done
   for target in text_to_integer real_to_text molar_mass solution; do
     inputs=("fuzz/corpus/$target")
     [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")

@@ -10,6 +10,11 @@
 namespace dosivane {
 namespace {
 
+// Linux reads the mark through the POSIX locale variables and newlocale; the
+// Windows reader asks the thread's regional settings, which these variables do
+// not reach. Only the rule applied to the symbol read is common to both.
+#ifndef _WIN32
+
 // Sets the three locale variables for one test and puts back the environment,
 // the process mark and nothing else afterwards.
 class DecimalMarkTest : public testing::Test {
@@ -80,7 +85,9 @@ TEST_F(DecimalMarkTest, LeavesTheProcessLocaleAsItIs)
     EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }
 
-TEST_F(DecimalMarkTest, KeepsASymbolOfExactlyOneByte)
+#endif // _WIN32
+
+TEST(DecimalMarkFromSymbolTest, KeepsASymbolOfExactlyOneByte)
 {
     EXPECT_EQ(DecimalMarkFromSymbol(","), ',');
     EXPECT_EQ(DecimalMarkFromSymbol("."), '.');
