@@ -6,7 +6,7 @@ set -euo pipefail
 # Packages needed to build and run the program.
 DOSIVANE_BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation2 qt6-translations-l10n
 )
 # Extra packages for the test suite and the benchmarks.

@@ -61,7 +61,10 @@ private:
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ProgramStyle); // the application takes ownership
-    setWindowIcon(QIcon(QStringLiteral(":/icons/dosivane.svg")));
+    QIcon icon;
+    for (const int size : {16, 32, 64, 128})
+        icon.addFile(QStringLiteral(":/icons/dosivane-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     // The toolkit's own texts (the edit fields' context menu, for one) in
     // French like the rest of the program, whatever the user's language.
     auto* toolkitTexts = new QTranslator(this);
