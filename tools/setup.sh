@@ -15,7 +15,7 @@ DOSIVANE_TEST_PACKAGES=(
   locales xvfb xauth
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 wine64
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
   openbox xdotool x11-utils x11-apps wmctrl python3
 )
 
