@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 
+#include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QProxyStyle>
@@ -65,6 +66,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     for (const int size : {16, 32, 64, 128})
         icon.addFile(QStringLiteral(":/icons/dosivane-%1.png").arg(size), QSize(size, size));
     setWindowIcon(icon);
+    // Tooltips and context menus are windows of their own, which do not take
+    // the font of the control they belong to: they get the windows' font
+    // family, at their usual size.
+    for (const char* kind : {"QTipLabel", "QMenu"}) {
+        QFont font = QApplication::font(kind);
+        font.setFamilies({QStringLiteral("Liberation Sans")});
+        setFont(font, kind);
+    }
     // The toolkit's own texts (the edit fields' context menu, for one) in
     // French like the rest of the program, whatever the user's language.
     auto* toolkitTexts = new QTranslator(this);

@@ -3,6 +3,7 @@
 #include "core/molar_mass.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
+#include "ui/control_fonts.h"
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
@@ -120,6 +121,16 @@ void TForm1::Button4Click()
 void TForm1::Button53Click()
 {
     LaunchCalculator();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    // The window is created hidden at start-up; its controls get their font
+    // sizes only when it is polished, just before it is first shown, so that
+    // start-up does not lay out texts in large fonts that are not on screen.
+    if (event->type() == QEvent::Polish)
+        ApplyFontPixelSizes(*this);
+    return QWidget::event(event);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

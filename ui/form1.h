@@ -34,6 +34,7 @@ public:
     void Button53Click(); // the system calculator
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
+#include "ui/control_fonts.h"
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
@@ -23,6 +24,7 @@ QString FromUtf8(std::string_view text)
 TForm2::TForm2()
 {
     ui.setupUi(this);
+    ApplyFontPixelSizes(*this);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     form1_ = new TForm1(this);
 
