@@ -47,9 +47,15 @@ windows_cross_build() (
     x86_64-w64-mingw32-g++-posix -std=c++20 -I. -static -Werror \
       -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
       ui/calculator_launcher.cpp -x c++ - -o build/mingw/calculator_launcher.exe
-  local wine=/usr/lib/wine/wine64 locale target inputs
+  local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver locale target inputs
   [ -x "$wine" ] || wine=$(command -v wine64)
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
   export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
+  # One wine server for the whole stage: by default it exits a few seconds
+  # after each program, and a program starting just then loses its connection.
+  mkdir -p "$WINEPREFIX"
+  "$wineserver" --persistent
+  trap '"$wineserver" --kill' EXIT
   for locale in C.UTF-8 fr_FR.UTF-8; do
     echo "== core_tests under wine, LC_ALL=$locale"
     LC_ALL=$locale "$wine" build/mingw/tests/core/core_tests.exe --gtest_brief=1
