@@ -5,6 +5,7 @@
 // reproduces.
 #include "core/decimal_digits.h"
 #include "core/number_text.h"
+#include "extended_bits.h"
 
 #include <array>
 #include <cmath>
@@ -45,19 +46,7 @@ std::string RandomDigits(Random& random, int count)
     return digits;
 }
 
-// The ten meaningful bytes of an 80-bit value, to compare values bit for bit.
-std::string Bits(long double value)
-{
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
-    std::string text;
-    for (int i = 9; i >= 0; --i) {
-        static constexpr char hex[] = "0123456789abcdef";
-        text += hex[bytes[i] >> 4];
-        text += hex[bytes[i] & 15];
-    }
-    return text;
-}
+using test::Bits;
 
 // A decimal number as it is written in a text: digits before and after the
 // mark and the written exponent. Its value is (integer digits, fraction

@@ -1,8 +1,8 @@
 #include "core/number_text.h"
 
+#include "extended_bits.h"
+
 #include <array>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -27,23 +27,7 @@ std::string SwapMarks(std::string_view text)
     return swapped;
 }
 
-// The ten bytes of an 80-bit value in hexadecimal, sign and exponent first, so
-// that values compare bit for bit (the sign of zero included) and read well in
-// a failure message.
-std::string Bits(long double value)
-{
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
-    std::string text;
-    for (int i = 9; i >= 0; --i) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-        text += hex;
-        if (i == 8)
-            text += ' ';
-    }
-    return text;
-}
+using test::Bits;
 
 // Checks that `text` reads as `expected`, or fails with the exact message.
 void ExpectReal(std::string_view text, char mark, std::optional<long double> expected)
