@@ -1,6 +1,7 @@
 #include "ui/failure_guard.h"
 
 #include "ui/boxes.h"
+#include "ui/core_text.h"
 
 #include <exception>
 #include <string>
@@ -12,7 +13,7 @@ QString ErrorBoxText(std::string_view message)
     std::string text(message);
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    return QString::fromStdString(text);
+    return ToQString(text);
 }
 
 void ReportUncaughtFailure(std::string_view message)

@@ -4,6 +4,7 @@
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
+#include "ui/core_text.h"
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
@@ -24,11 +25,6 @@ namespace {
 constexpr QSize DesignedOuterSize(727, 612);
 // Edit3 keeps this distance between its right edge and the window's right edge.
 constexpr int Edit3RightMargin = 518;
-
-std::string TextOf(const QLineEdit& field)
-{
-    return field.text().toStdString();
-}
 
 } // namespace
 
@@ -68,14 +64,14 @@ void TForm1::Button1Click()
         AppendMemoLine(*ui.Memo1, line);
     const std::array<QLineEdit*, SlotCount> symbolFields = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
     for (std::size_t slot = 0; slot < symbolFields.size(); ++slot)
-        symbolFields[slot]->setText(QString::fromStdString(reset.texts.symbols[slot]));
-    ui.Edit2->setText(QString::fromStdString(reset.texts.counts[0]));
-    ui.Edit4->setText(QString::fromStdString(reset.texts.counts[1]));
-    ui.Edit6->setText(QString::fromStdString(reset.texts.counts[2]));
-    ui.Edit8->setText(QString::fromStdString(reset.texts.counts[3]));
-    ui.Edit9->setText(QString::fromStdString(reset.resultText));
-    ui.Edit11->setText(QString::fromStdString(reset.texts.counts[4]));
-    ui.Edit12->setText(QString::fromStdString(reset.texts.multiplier));
+        symbolFields[slot]->setText(ToQString(reset.texts.symbols[slot]));
+    ui.Edit2->setText(ToQString(reset.texts.counts[0]));
+    ui.Edit4->setText(ToQString(reset.texts.counts[1]));
+    ui.Edit6->setText(ToQString(reset.texts.counts[2]));
+    ui.Edit8->setText(ToQString(reset.texts.counts[3]));
+    ui.Edit9->setText(ToQString(reset.resultText));
+    ui.Edit11->setText(ToQString(reset.texts.counts[4]));
+    ui.Edit12->setText(ToQString(reset.texts.multiplier));
 }
 
 void TForm1::Button2Click()
@@ -100,9 +96,9 @@ void TForm1::Button2Click()
             }
         }
         if (!appended)
-            ShowPlainMessage(QString::fromUtf8(FailureNotice.data(), static_cast<qsizetype>(FailureNotice.size())));
+            ShowPlainMessage(ToQString(FailureNotice));
     }
-    ui.Edit9->setText(QString::fromStdString(outcome.totalText));
+    ui.Edit9->setText(ToQString(outcome.totalText));
     for (const std::string& line : outcome.closingLines)
         AppendMemoLine(*ui.Memo1, line);
 }

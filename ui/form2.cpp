@@ -3,6 +3,7 @@
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
+#include "ui/core_text.h"
 #include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
@@ -13,11 +14,6 @@ namespace dosivane {
 namespace {
 
 constexpr QSize DesignedOuterSize(739, 612);
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -76,11 +72,11 @@ std::string TForm2::InputText(Quantity quantity)
 {
     switch (quantity) {
     case Quantity::Concentration:
-        return ui.Edit22->text().toStdString();
+        return TextOf(*ui.Edit22);
     case Quantity::Volume:
-        return ui.Edit21->text().toStdString();
+        return TextOf(*ui.Edit21);
     case Quantity::MolarMass:
-        return ui.Edit23->text().toStdString();
+        return TextOf(*ui.Edit23);
     }
     return {};
 }
@@ -89,10 +85,10 @@ void TForm2::ShowCheckMessage(CheckOutcome outcome)
 {
     switch (outcome) {
     case CheckOutcome::Empty:
-        ShowPlainMessage(FromUtf8(EmptyInputMessage));
+        ShowPlainMessage(ToQString(EmptyInputMessage));
         break;
     case CheckOutcome::NotReal:
-        ShowInformation(FromUtf8(NotRealInputMessage));
+        ShowInformation(ToQString(NotRealInputMessage));
         break;
     case CheckOutcome::Valid:
         break;
@@ -101,8 +97,8 @@ void TForm2::ShowCheckMessage(CheckOutcome outcome)
 
 void TForm2::ShowMass(const std::string& scientificText, const std::string& decimalText)
 {
-    ui.Edit24->setText(QString::fromStdString(scientificText));
-    ui.Edit25->setText(QString::fromStdString(decimalText));
+    ui.Edit24->setText(ToQString(scientificText));
+    ui.Edit25->setText(ToQString(decimalText));
 }
 
 void TForm2::AppendLogLine(const std::string& line)

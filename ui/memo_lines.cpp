@@ -1,5 +1,7 @@
 #include "ui/memo_lines.h"
 
+#include "ui/core_text.h"
+
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -7,7 +9,7 @@ namespace dosivane {
 
 void AppendMemoLine(QPlainTextEdit& memo, const std::string& line)
 {
-    memo.appendPlainText(QString::fromStdString(line));
+    memo.appendPlainText(ToQString(line));
     memo.moveCursor(QTextCursor::End);
     memo.ensureCursorVisible();
 }
