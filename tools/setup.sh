@@ -18,6 +18,12 @@ DOSIVANE_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   openbox xdotool x11-utils x11-apps wmctrl python3
 )
+# Packages to build Qt for Windows from Debian's source with mingw-w64: the
+# host's Qt tools and CMake files serve the cross build.
+DOSIVANE_WINDOWS_QT_PACKAGES=(
+  g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils
+  qt6-base-dev qt6-base-dev-tools
+)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
