@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Builds the two Windows packages of Dosivane from the static dosivane.exe:
+#   OUT/Dosivane-VERSION-x64.msi            Windows Installer package, per machine
+#   OUT/Dosivane-VERSION-portable-x64.zip   Dosivane/dosivane.exe, Dosivane/LISEZMOI.txt
+#                                           and Dosivane/licences/
+# Both carry the licence texts in a licences folder beside the program:
+# COPYING.txt (GPL-3.0), Qt-LGPL-3.0.txt and NOTICES-tiers.txt, written by
+# tools/windows-notices.py from the licences of the static Qt.
+#
+# Usage: tools/package-windows.sh DOSIVANE.EXE QT-PREFIX OUT-DIR
+#   QT-PREFIX is the static Qt the program was linked with (its licenses/
+#   folder is read). The version is DOSIVANE_VERSION, by default the one of
+#   project() in CMakeLists.txt; the icon is DOSIVANE_ICON, by default
+#   app/dosivane.ico.
+set -euo pipefail
+
+fail() { echo "package-windows: $*" >&2; exit 1; }
+
+[ $# -eq 3 ] || { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0" >&2; exit 2; }
+absolute() { [[ $1 = /* ]] && echo "$1" || echo "$PWD/$1"; }
+exe=$(absolute "$1") qt=$(absolute "$2") out=$(absolute "$3")
+cd "$(dirname "$0")/.."
+icon=$(absolute "${DOSIVANE_ICON:-app/dosivane.ico}")
+
+source tools/setup.sh
+# wixl builds the MSI; msitools' msibuild and msiinfo amend and read it.
+install_missing wixl msitools zip python3 ||
+  fail "the packages needed to build the Windows packages could not be installed"
+
+version=${DOSIVANE_VERSION:-$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
+# Windows Installer versions: major and minor below 256, build below 65536.
+[[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] &&
+  [ "${BASH_REMATCH[1]}" -lt 256 ] && [ "${BASH_REMATCH[2]}" -lt 256 ] && [ "${BASH_REMATCH[3]}" -lt 65536 ] ||
+  fail "version '$version' is not of the form A.B.C.D that Windows Installer takes (A, B < 256, C < 65536)"
+
+[ -f "$exe" ] || fail "$exe: no such file"
+# A 64-bit Windows program: "MZ", then at the offset stored at 0x3c the PE
+# signature and the machine x86-64 (0x8664).
+pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
+[ "$(head -c2 "$exe")" = MZ ] && [ -n "$pe_offset" ] &&
+  [ "$(od -An -tx1 -j"$pe_offset" -N6 "$exe" | tr -d ' \n')" = 504500006486 ] ||
+  fail "$exe is not a 64-bit Windows program"
+[ -d "$qt/licenses" ] || fail "$qt/licenses: no such folder; is $qt the static Qt for Windows?"
+[ -f "$icon" ] && [ "$(od -An -tx1 -N4 "$icon" | tr -d ' \n')" = 00000100 ] ||
+  fail "$icon: not a Windows icon (.ico); set DOSIVANE_ICON to the program's icon"
+
+mkdir -p "$out"
+stage=$(mktemp -d "$out/.package-windows.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+app=$stage/Dosivane
+mkdir -p "$app/licences"
+cp "$exe" "$app/dosivane.exe"
+cp packaging/windows/LISEZMOI.txt "$app/LISEZMOI.txt"
+python3 tools/windows-notices.py "$qt/licenses" "$app/licences" ||
+  fail "the licence files could not be written"
+
+msi=$out/Dosivane-$version-x64.msi
+zip=$out/Dosivane-$version-portable-x64.zip
+rm -f "$msi" "$zip"
+
+echo "package-windows: building $(basename "$msi")" >&2
+# wixl finds files by paths relative to the folder it runs in only. It
+# reports some faults, an attribute it does not know or a failed check, as
+# GLib messages and still exits with 0: any such message is a failure.
+cp "$icon" "$stage/dosivane.ico"
+if ! (cd "$stage" && wixl -a x64 -D Version="$version" -D SourceDir=Dosivane -D IconFile=dosivane.ico \
+        -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
+   grep -qE 'WARNING|CRITICAL|ERROR' "$stage/wixl.log"; then
+  cat "$stage/wixl.log" >&2
+  fail "wixl could not build the MSI from packaging/windows/dosivane.wxs"
+fi
+
+# What wixl 0.101 leaves out of the package, set afterwards:
+# - the database's code page: wixl writes the strings in Windows-1252 but
+#   marks the database neutral, which Windows would read in the computer's
+#   own code page; 1252 makes the accents right everywhere;
+# - the upgrade of the same version (IncludeMaximum="yes"), which wixl
+#   ignores: without it a build differing in the fourth version field only
+#   would install beside the one it should replace;
+# - the package's language, French, in the summary's template.
+printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$stage/_ForceCodepage.idt"
+msiinfo export "$stage/package.msi" Upgrade |
+  awk 'BEGIN { FS = OFS = "\t" }
+       $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ && int($5 / 512) % 2 == 0 { $5 += 512 } { print }' >"$stage/Upgrade.idt"
+package_code=$(msiinfo suminfo "$stage/package.msi" | sed -n 's/^Revision number (UUID): //p')
+(cd "$stage" && msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
+   -s "Dosivane $version" Dosivane "x64;1036" "$package_code") ||
+  fail "msibuild could not amend the MSI"
+msiinfo export "$stage/package.msi" _ForceCodepage | grep -q '^1252' &&
+  msiinfo export "$stage/package.msi" Upgrade | grep -q $'\t768\t\tWIX_UPGRADE_DETECTED' ||
+  fail "the MSI's code page or upgrade rule did not take"
+mv "$stage/package.msi" "$msi"
+
+echo "package-windows: building $(basename "$zip")" >&2
+(cd "$stage" && zip -q -X -r -9 "$zip" Dosivane) || fail "zip could not build $zip"
+
+for file in "$msi" "$zip"; do
+  printf '%s\t%s bytes\n' "$file" "$(stat -c %s "$file")"
+done
