@@ -130,11 +130,12 @@ cleanup() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 # Xvfb on a display number picked at random, with an authorization cookie;
 # another number when that one is taken.
 export XAUTHORITY=$work/Xauthority
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   display=$((200 + RANDOM % 800))
   [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
   : >"$XAUTHORITY"
@@ -244,20 +245,22 @@ window_shows() { local w; w=$(main_window) && echo "$w" >"$work/window"; }
 # end by itself.
 closes_with_alt_f4() {
   local window
-  window=$(cat "$work/window")
+  window=$(cat "$work/window" 2>/dev/null) || return 1
   program_pid=$(xdotool getwindowpid "$window") || return 1
   xdotool windowfocus --sync "$window" && xdotool key alt+F4 &&
     within 30 sh -c "! kill -0 $program_pid 2>/dev/null"
 }
 
-started=""
-launcher=$(shortcuts | head -n 1)
-launcher=${launcher:-$install_dir/dosivane.exe}
-"$wine" start /unix "$launcher" >"$work/program.log" 2>&1 && started=yes
+# Through the shortcut when there is one, so that its target counts too.
+starts_and_shows_its_window() {
+  local launcher
+  launcher=$(shortcuts | head -n 1)
+  "$wine" start /unix "${launcher:-$install_dir/dosivane.exe}" >"$work/program.log" 2>&1 &&
+    within 60 window_shows
+}
 check "the Start-menu shortcut starts the program, whose window \"$caption\" shows within 60 s" \
-  eval '[ -n "$started" ] && within 60 window_shows'
-check "the program ends when its window is closed with Alt+F4" \
-  eval '[ -s "$work/window" ] && closes_with_alt_f4'
+  starts_and_shows_its_window
+check "the program ends when its window is closed with Alt+F4" closes_with_alt_f4
 # A program still running would keep its files from being removed: end it,
 # whatever the checks above found, so that those below test the uninstall.
 if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then kill "$program_pid" 2>/dev/null || true; fi
@@ -285,8 +288,8 @@ next=${version%.*}.$((${version##*.} + 1))
 newer=$work/Dosivane-$next-x64.msi
 make_newer_package() {
   local code package
-  code={$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}
-  package={$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}
+  code="{$(tr a-f A-F </proc/sys/kernel/random/uuid)}"
+  package="{$(tr a-f A-F </proc/sys/kernel/random/uuid)}"
   cp "$msi" "$newer"
   msiinfo export "$newer" Property |
     awk -v code="$code" -v next_version="$next" 'BEGIN { FS = OFS = "\t" }
@@ -298,13 +301,17 @@ make_newer_package() {
 }
 check "a package of the next build, $next, can be made from this one" make_newer_package
 newer_code=$(cat "$work/newer-code" 2>/dev/null || true)
-check "installing $next over $version exits with 0" \
-  eval 'msiexec /i "$(windows_path "$msi")" /qn && listed_as "$product_code" "$version" &&
-        msiexec /i "$(windows_path "$newer")" /qn'
-check "$next replaces $version: one entry in the list of programs, $next's, and the program installed" \
-  eval 'listed_as "$newer_code" "$next" && [ -f "$install_dir/dosivane.exe" ] && one_shortcut_to_the_program'
-check "uninstalling $next leaves nothing of either behind" \
-  eval 'msiexec /x "$(windows_path "$newer")" /qn && nothing_left'
+install_over_the_installed_version() {
+  msiexec /i "$(windows_path "$msi")" /qn && listed_as "$product_code" "$version" &&
+    msiexec /i "$(windows_path "$newer")" /qn
+}
+replaced() {
+  listed_as "$newer_code" "$next" && [ -f "$install_dir/dosivane.exe" ] && one_shortcut_to_the_program
+}
+uninstall_leaves_nothing() { msiexec /x "$(windows_path "$newer")" /qn && nothing_left; }
+check "installing $next over $version exits with 0" install_over_the_installed_version
+check "$next replaces $version: one entry in the list of programs, $next's, and the program installed" replaced
+check "uninstalling $next leaves nothing of either behind" uninstall_leaves_nothing
 
 echo "windows packages: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
