@@ -69,6 +69,8 @@ void SetDecimalMark(char mark);
 
 // Sets the decimal mark from the user's regional settings: the decimal symbol
 // when it is exactly one byte, "." when it cannot be read or is longer.
+// On Windows the first call reads the locale of the thread as the program
+// started, later calls (after a settings change) the user's current settings.
 // On Linux the symbol is that of the locale named by LC_ALL, LC_NUMERIC or LANG
 // (the first one set and not empty); the process locale is left unchanged.
 void LoadDecimalMark();

@@ -86,7 +86,7 @@ echo "Qt $upstream for Windows: fetching the source of qt6-base $version" >&2
 # the checksums of the .dsc again while unpacking and applies Debian's patches.
 (cd "$work" && apt-get source --download-only -q qt6-base="$version" >/dev/null 2>&1) ||
   fail "the source of qt6-base $version could not be downloaded"
-(cd "$work" && dpkg-source -x -q qt6-base_*.dsc src >/dev/null) ||
+(cd "$work" && dpkg-source -x -q qt6-base_*.dsc src 2>&1 >/dev/null | { grep -v '^gpgv:' || true; } >&2) ||
   fail "the source of qt6-base $version failed its checks"
 
 echo "Qt $upstream for Windows: configuring" >&2
@@ -102,7 +102,7 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
 echo "Qt $upstream for Windows: building (about 1,100 steps, every 100th shown)" >&2
 # Ninja prints one status line a step; show every 100th and everything else.
 if ! cmake --build "$work/build" -j "$(nproc)" 2>&1 |
-     awk '/^\[[0-9]+\/[0-9]+\]/ { split(substr($1, 2), step, "/")
+     awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, step, "/")
             if (step[1] % 100 == 0 || step[1] == step[2]) print "  step " step[1] " of " step[2] > "/dev/stderr"
             next }
           { print > "/dev/stderr" }'; then

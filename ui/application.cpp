@@ -1,17 +1,12 @@
 #include "ui/application.h"
 
 #include "core/number_text.h"
+#include "ui/desktop_system.h"
 
 #include <QFont>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QProxyStyle>
 #include <QTranslator>
-
-#ifdef _WIN32
-#include <QAbstractNativeEventFilter>
-#include <windows.h>
-#endif
 
 namespace dosivane {
 namespace {
@@ -36,32 +31,12 @@ public:
     }
 };
 
-#ifdef _WIN32
-// Windows announces a change of the regional settings with WM_SETTINGCHANGE,
-// and a restarted shell with "TaskbarCreated"; both reload the decimal mark
-// before anything else handles them.
-class SettingsChangeFilter : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType == "windows_generic_MSG") {
-            const UINT id = static_cast<const MSG*>(message)->message;
-            if (id == WM_SETTINGCHANGE || (taskbarCreated_ != 0 && id == taskbarCreated_))
-                LoadDecimalMark();
-        }
-        return false;
-    }
-
-private:
-    const UINT taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
-};
-#endif
-
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ProgramStyle); // the application takes ownership
+    SubstituteMissingDesignFonts();
     QIcon icon;
     for (const int size : {16, 32, 64, 128})
         icon.addFile(QStringLiteral(":/icons/dosivane-%1.png").arg(size), QSize(size, size));
@@ -71,18 +46,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     // family, at their usual size.
     for (const char* kind : {"QTipLabel", "QMenu"}) {
         QFont font = QApplication::font(kind);
-        font.setFamilies({QStringLiteral("Liberation Sans")});
+        font.setFamilies({QString::fromLatin1(DesignFontFamily)});
         setFont(font, kind);
     }
     // The toolkit's own texts (the edit fields' context menu, for one) in
     // French like the rest of the program, whatever the user's language.
     auto* toolkitTexts = new QTranslator(this);
-    if (toolkitTexts->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (toolkitTexts->load(QStringLiteral(":/translations/qtbase_fr.qm")))
         installTranslator(toolkitTexts);
-#ifdef _WIN32
-    static SettingsChangeFilter settingsChangeFilter;
-    installNativeEventFilter(&settingsChangeFilter);
-#endif
+    ReloadDecimalMarkOnSettingsChange(*this);
 }
 
 bool Application::event(QEvent* event)

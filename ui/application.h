@@ -1,8 +1,8 @@
 // The application object: the program's icon, its style (tooltip timing,
 // centred box buttons), the toolkit's own texts in French, and the reload of
 // the decimal mark when the system announces a settings change:
-// QEvent::LocaleChange everywhere, and on Windows the WM_SETTINGCHANGE
-// broadcast and the "TaskbarCreated" message themselves.
+// QEvent::LocaleChange everywhere, and whatever the system itself announces
+// (desktop_system.h).
 #pragma once
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
 #include "ui/credits.h"
+#include "ui/desktop_system.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
 #include "ui/window_placement.h"
@@ -38,6 +39,9 @@ TForm1::TForm1(QWidget* owner)
     ui.setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
+    ConvertTypedTextThroughOem(*ui.Edit9);
+    if (RightToLeftLanguagesSupported())
+        ReadRightToLeft();
 
     ConnectClick(ui.Button1, this, &TForm1::Button1Click);
     ConnectClick(ui.Button2, this, &TForm1::Button2Click);
@@ -54,6 +58,15 @@ void TForm1::ShowModal()
     loop.exec(QEventLoop::DialogExec);
     modalLoop_ = nullptr;
     hide(); // when the application quits while the window is shown
+}
+
+void TForm1::ReadRightToLeft()
+{
+    // The controls keep their places; their texts read, align and scroll from
+    // the right.
+    setLayoutDirection(Qt::RightToLeft);
+    // Edit3 reads its text right to left but keeps it on its left side.
+    ui.Edit3->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
 }
 
 void TForm1::Button1Click()

@@ -27,6 +27,10 @@ public:
     // it as it was when hidden.
     void ShowModal();
 
+    // The window's right-to-left reading order, applied at creation where the
+    // system supports right-to-left languages.
+    void ReadRightToLeft();
+
     void Button1Click();  // "commencer un calcul de masse molaire"
     void Button2Click();  // "VALIDER"
     void Button3Click();  // "Quitter"

@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#ifndef _WIN32
 #include <locale.h>
+#endif
 
 namespace dosivane::test {
 namespace {
@@ -157,6 +159,9 @@ private slots:
             QCOMPARE(field(name)->text(), QString());
     }
 
+    // Linux names the regional settings in the environment; Windows
+    // announces their changes itself (windows_desktop_test.cpp).
+#ifndef _WIN32
     void aSettingsChangeReloadsTheDecimalMarkForTheNextValidation()
     {
         const locale_t french = newlocale(LC_NUMERIC_MASK, "fr_FR.UTF-8", locale_t{});
@@ -182,6 +187,7 @@ private slots:
         QCOMPARE(log[6], QStringLiteral(" c =0.5mol/L"));
         QCOMPARE(log[21 + 6], QStringLiteral(" c =0,5mol/L"));
     }
+#endif
 
     void quitting_data()
     {
