@@ -3,11 +3,11 @@
 #include "core/number_text.h"
 #include "ui/application.h"
 #include "ui/boxes.h"
+#include "ui/desktop_system.h"
 #include "ui/form2.h"
 
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -20,15 +20,9 @@
 namespace dosivane {
 namespace {
 
-void WriteStartupFailure(const QString& text)
-{
-    std::fprintf(stderr, "Application Error\n%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 // Qt ends the process with abort() when it cannot start, for instance when no
 // display can be opened. While this object lives, such a fatal message is
-// reported as an "Application Error" on standard error and ends the program
+// reported as an "Application Error" (desktop_system.h) and ends the program
 // with code 1; other messages go on to the handler installed before.
 class StartupFailureHandler {
 public:
@@ -47,7 +41,7 @@ private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtFatalMsg) {
-            WriteStartupFailure(message);
+            ReportStartupFailureWithoutToolkit(message);
             std::_Exit(EXIT_FAILURE);
         }
         if (previousHandler() != nullptr)
@@ -69,7 +63,8 @@ QString KindOf(const std::exception& failure)
     return QString::fromUtf8(name);
 }
 
-// A box when the application object exists, standard error otherwise.
+// The toolkit's box when the application object exists, the system's means
+// otherwise.
 void ReportStartupFailure(const std::exception& failure, bool canShowBox)
 {
     const QString text =
@@ -77,7 +72,7 @@ void ReportStartupFailure(const std::exception& failure, bool canShowBox)
     if (canShowBox)
         ShowStartupFailureBox(text);
     else
-        WriteStartupFailure(text);
+        ReportStartupFailureWithoutToolkit(text);
 }
 
 } // namespace

@@ -14,7 +14,6 @@ DOSIVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
   locales xvfb xauth
   clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64 wine64
   desktop-file-utils appstream dpkg-dev file
   openbox xdotool x11-utils x11-apps wmctrl python3
 )
@@ -23,6 +22,12 @@ DOSIVANE_TEST_PACKAGES=(
 DOSIVANE_WINDOWS_QT_PACKAGES=(
   g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools
+)
+# Extra packages for the Windows program, its packages and their tests under
+# wine (with the fonts Windows has, "MS Sans Serif" among them).
+DOSIVANE_WINDOWS_PACKAGES=(
+  "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" qt6-translations-l10n
+  wine64 fonts-wine xvfb xauth xdotool wixl msitools zip unzip python3
 )
 
 as_root() {

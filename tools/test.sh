@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 
-install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}"
+install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}"
 ensure_french_locale
 
 cmake --preset ci
@@ -32,41 +32,6 @@ sanitizers() {
   LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt" \
     window_manager_smoke build/asan/app/dosivane
 }
-
-# The core and its Windows-only code cross-compiled with mingw-w64; the core's
-# unit tests run under wine, once in English and once in French regional
-# settings (wine takes them from LC_ALL, and so does the C runtime's locale);
-# then the property checks of the fuzz targets replayed under wine on the seeds
-# and on whatever the fuzzing stage found, so Windows must compute the same
-# texts.
-windows_cross_build() (
-  cmake --preset mingw
-  cmake --build --preset mingw -j2
-  # The calculator launcher's Windows branch needs no Qt: compile and link it.
-  printf '#include "ui/calculator_launcher.h"\nint main() { dosivane::LaunchCalculator(); }\n' |
-    x86_64-w64-mingw32-g++-posix -std=c++20 -I. -static -Werror \
-      -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow \
-      ui/calculator_launcher.cpp -x c++ - -o build/mingw/calculator_launcher.exe
-  local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver locale target inputs
-  [ -x "$wine" ] || wine=$(command -v wine64)
-  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
-  export WINEPREFIX="$PWD/build/wine-prefix" WINEDEBUG=-all
-  # One wine server for the whole stage: by default it exits a few seconds
-  # after each program, and a program starting just then loses its connection.
-  mkdir -p "$WINEPREFIX"
-  "$wineserver" --persistent
-  trap '"$wineserver" --kill' EXIT
-  for locale in C.UTF-8 fr_FR.UTF-8; do
-    echo "== core_tests under wine, LC_ALL=$locale"
-    LC_ALL=$locale "$wine" build/mingw/tests/core/core_tests.exe --gtest_brief=1
-  done
-  for target in text_to_integer real_to_text molar_mass solution; do
-    inputs=("fuzz/corpus/$target")
-    [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")
-    echo "== $target under wine"
-    "$wine" "build/mingw/fuzz/${target}_fuzzer.exe" "${inputs[@]}"
-  done
-)
 
 # The desktop entry and the AppStream metadata pass their validators, the
 # install tree holds them in their standard places with the program and its
@@ -192,6 +157,6 @@ PY
 
 fuzz_briefly
 sanitizers
-windows_cross_build
+bash tools/test-windows.sh
 desktop_packaging
 window_manager_smoke

@@ -6,6 +6,7 @@
 
 class QApplication;
 class QLineEdit;
+class QString;
 
 namespace dosivane {
 
@@ -28,6 +29,12 @@ void ReloadDecimalMarkOnSettingsChange(QApplication& application);
 // Middle East support); a window laid out for right-to-left reading reads
 // left to right everywhere else.
 bool RightToLeftLanguagesSupported();
+
+// Tells the user that the program cannot start, where the toolkit cannot show
+// a box of its own: Windows shows its message box "Application Error" (a
+// program with windows has no console there); Linux writes "Application
+// Error" and the text to standard error.
+void ReportStartupFailureWithoutToolkit(const QString& text);
 
 // Makes what the pupil types into `field` pass through the system's OEM
 // character set and back, so that it holds only characters that set has.

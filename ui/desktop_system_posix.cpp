@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <cstdio>
+
 namespace dosivane {
 
 void SubstituteMissingDesignFonts()
@@ -17,6 +19,12 @@ void ReloadDecimalMarkOnSettingsChange(QApplication&) {}
 bool RightToLeftLanguagesSupported()
 {
     return false;
+}
+
+void ReportStartupFailureWithoutToolkit(const QString& text)
+{
+    std::fprintf(stderr, "Application Error\n%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void ConvertTypedTextThroughOem(QLineEdit&) {}

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLineEdit>
+#include <QString>
 #include <QValidator>
 
 #include <windows.h>
@@ -83,6 +84,12 @@ void ReloadDecimalMarkOnSettingsChange(QApplication& application)
 bool RightToLeftLanguagesSupported()
 {
     return GetSystemMetrics(SM_MIDEASTENABLED) != 0;
+}
+
+void ReportStartupFailureWithoutToolkit(const QString& text)
+{
+    MessageBoxW(nullptr, reinterpret_cast<LPCWSTR>(text.utf16()), L"Application Error",
+                MB_OK | MB_TASKMODAL | MB_ICONERROR);
 }
 
 void ConvertTypedTextThroughOem(QLineEdit& field)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The Windows stage of the test command: builds Qt for Windows (or takes it
+# from the cache), cross-builds the whole program and its tests with the
+# `windows` preset, and runs them under wine: the core's suite in English and
+# French regional settings, the window tests on the offscreen platform, the
+# Windows-only window tests on the windows platform on an Xvfb display, the
+# fuzz targets' property checks on their seeds; then builds the MSI and the
+# portable zip and tests both under wine.
+#   tools/test-windows.sh
+# Everything runs in a wine prefix of its own under build/, with one wine
+# server and one display that are stopped at the end, whatever happens.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+
+install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
+
+DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
+export DOSIVANE_WINDOWS_QT
+cmake --preset windows
+cmake --build --preset windows
+
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX="$PWD/build/windows/wine-prefix" WINEDEBUG=-all
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+display=:$((200 + RANDOM % 100))
+xvfb_pid=""
+stop() {
+  "$wineserver" --kill 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap stop EXIT
+# One wine server for the whole stage: by default it exits a few seconds
+# after each program, and a program starting just then loses its connection.
+"$wineserver" --persistent
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+# The prefix is made once, before the tests time anything.
+LC_ALL=C.UTF-8 "$wine" wineboot --init >/dev/null 2>&1
+
+ctest --preset windows
+
+for target in text_to_integer real_to_text molar_mass solution; do
+  inputs=("fuzz/corpus/$target")
+  [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")
+  echo "== $target property checks under wine"
+  "$wine" "build/windows/fuzz/${target}_fuzzer.exe" "${inputs[@]}"
+done
+stop
+trap - EXIT
+
+tools/package-windows.sh build/windows/app/dosivane.exe "$DOSIVANE_WINDOWS_QT" build/windows/packages
+tools/test-windows-packages.sh build/windows/packages "préparation d'une solution de concentration donnée"
