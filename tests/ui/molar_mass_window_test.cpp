@@ -2,6 +2,8 @@
 #include "ui_test_fixture.h"
 
 #include <QLineEdit>
+#include <QMap>
+#include <QStyle>
 #include <QTest>
 
 namespace dosivane::test {
@@ -150,6 +152,31 @@ private slots:
         QCOMPARE(memoWhenReopened, memoWhenClosed);
         QCOMPARE(massWhenReopened, massWhenClosed);
         QVERIFY(!program->form1->isVisible());
+    }
+
+    void readRightToLeftTheControlsKeepTheirPlacesAndTheTextsTurn()
+    {
+        // The layout's controls, not the parts Qt makes inside them (a memo's
+        // scroll bar does move to the left).
+        QMap<QWidget*, QRect> places;
+        for (QWidget* control : program->form1->findChildren<QWidget*>())
+            if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_"))
+                places[control] = control->geometry();
+        QVERIFY(places.size() >= 23);
+
+        program->form1->ReadRightToLeft();
+
+        for (auto [control, place] : places.asKeyValueRange())
+            QCOMPARE(control->geometry(), place);
+        auto* symbol = Find<QLineEdit>(program->form1, QStringLiteral("Edit1"));
+        auto* second = Find<QLineEdit>(program->form1, QStringLiteral("Edit3"));
+        QCOMPARE(symbol->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QStyle::visualAlignment(symbol->layoutDirection(), symbol->alignment()) & (Qt::AlignLeft | Qt::AlignRight),
+                 Qt::AlignRight);
+        // Edit3 reads right to left but keeps its text on the left.
+        QCOMPARE(second->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QStyle::visualAlignment(second->layoutDirection(), second->alignment()) & (Qt::AlignLeft | Qt::AlignRight),
+                 Qt::AlignLeft);
     }
 };
 
