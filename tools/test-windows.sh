@@ -1,23 +1,20 @@
 #!/usr/bin/env bash
-# The Windows stage of the test command: builds Qt for Windows (or takes it
-# from the cache), cross-builds the whole program and its tests with the
-# `windows` preset, and runs them under wine: the core's suite in English and
-# French regional settings, the window tests on the offscreen platform, the
-# Windows-only window tests on the windows platform on an Xvfb display, the
-# fuzz targets' property checks on their seeds; then builds the MSI and the
-# portable zip and tests both under wine.
+# The Windows stage of the test command: builds the program and its two
+# packages (tools/windows-packages.sh, which builds Qt for Windows the first
+# time), cross-builds the tests with the `windows` preset, and runs them under
+# wine: the core's suite in English and French regional settings, the window
+# tests on the offscreen platform, the Windows-only window tests on the
+# windows platform on an Xvfb display, the fuzz targets' property checks on
+# their seeds; then tests both packages under wine.
 #   tools/test-windows.sh
 # Everything runs in a wine prefix of its own under build/, with one wine
 # server and one display that are stopped at the end, whatever happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/setup.sh
 
-install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
-
+bash tools/windows-packages.sh
 DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
 export DOSIVANE_WINDOWS_QT
-cmake --preset windows
 cmake --build --preset windows
 
 wine=/usr/lib/wine/wine64
@@ -52,5 +49,4 @@ done
 stop
 trap - EXIT
 
-tools/package-windows.sh build/windows/app/dosivane.exe "$DOSIVANE_WINDOWS_QT" build/windows/packages
 tools/test-windows-packages.sh build/windows/packages "préparation d'une solution de concentration donnée"
