@@ -65,6 +65,8 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 mkdir -p "$cache"
+# A build that was killed outright leaves its folder behind; none lasts a day.
+find "$cache" -maxdepth 1 -name '.qt-build.*' -mmin +1440 -exec rm -rf {} +
 work=$(mktemp -d "$cache/.qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
