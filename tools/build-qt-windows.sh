@@ -25,7 +25,9 @@ upstream=${version%%+*}
 # windows and offscreen platforms and the Windows styles. Debian's source
 # leaves out the Wacom tablet code, so tablet events are off; the windows
 # platform plugin of this version needs OpenGL, which stays on as dynamic
-# OpenGL (loaded at run time if ever used, nothing linked).
+# OpenGL (loaded at run time if ever used, nothing linked). Direct 2D stays
+# on too, since the DirectWrite font database that the windows platform takes
+# is compiled only with it; its own platform plugin (Direct 2D 1.1) is left out.
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=OFF
@@ -41,7 +43,7 @@ options=(
   -DFEATURE_concurrent=OFF
   -DFEATURE_xml=OFF
   -DFEATURE_vulkan=OFF
-  -DFEATURE_direct2d=OFF
+  -DFEATURE_direct2d1_1=OFF
   -DFEATURE_zstd=OFF
   -DFEATURE_jpeg=OFF
   -DFEATURE_gif=OFF

@@ -104,6 +104,10 @@ ProgramWindows::ProgramWindows() : form2(std::make_unique<TForm2>()), form1(form
 
 int RunWindowTests(QObject& test, int argc, char** argv)
 {
+    // The report goes to standard output everywhere: a Windows program
+    // without a console (under wine in the test command) would otherwise send
+    // it to the debugger.
+    qputenv("QT_FORCE_STDERR_LOGGING", "1");
     Application application(argc, argv);
     return QTest::qExec(&test, argc, argv);
 }
