@@ -14,8 +14,8 @@ namespace dosivane {
 // face stands in for it at the same pixel sizes.
 inline constexpr char DesignFontFamily[] = "MS Sans Serif";
 
-// Makes the layouts' fonts available: on Linux, Liberation Sans stands in for
-// "MS Sans Serif"; Windows has the font itself.
+// Makes the layouts' font available: on Linux Liberation Sans stands in for
+// "MS Sans Serif", on Windows its TrueType successor "Microsoft Sans Serif".
 void SubstituteMissingDesignFonts();
 
 // Reloads the decimal mark whenever the system announces a settings change,

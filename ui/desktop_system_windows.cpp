@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QFont>
 #include <QLineEdit>
 #include <QString>
 #include <QValidator>
@@ -73,7 +74,14 @@ public:
 
 } // namespace
 
-void SubstituteMissingDesignFonts() {}
+void SubstituteMissingDesignFonts()
+{
+    // Qt 6 draws no bitmap fonts, and "MS Sans Serif" is one on most Windows:
+    // its TrueType successor, made to the same metrics, stands in for it, and
+    // Tahoma where even that is missing (under wine).
+    QFont::insertSubstitutions(QString::fromLatin1(DesignFontFamily),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+}
 
 void ReloadDecimalMarkOnSettingsChange(QApplication& application)
 {

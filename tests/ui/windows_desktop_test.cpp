@@ -180,7 +180,9 @@ private slots:
             result->setText(QStringLiteral("€"));
             written = result->text();
             result->clear();
-            QTest::keyClicks(result, QStringLiteral("é€7"));
+            // Typed as a keyboard would send them (QTest types ASCII only).
+            for (const QChar character : QStringLiteral("é€7"))
+                QTest::sendKeyEvent(QTest::Press, result, Qt::Key_unknown, QString(character), Qt::NoModifier);
             typed = result->text();
             program->form1->close();
         });
