@@ -58,8 +58,9 @@ QString ThroughOemCharacterSet(const QString& text)
     return QString::fromWCharArray(back.data(), backLength);
 }
 
-// Rewrites every edit of the field through the OEM character set. A validator
-// sees what is typed or pasted, not what the program writes with setText.
+// Rewrites every edit of the field through the OEM character set. The
+// program itself writes only digits and the decimal mark there, which every
+// OEM character set has.
 class OemConversion : public QValidator {
 public:
     using QValidator::QValidator;

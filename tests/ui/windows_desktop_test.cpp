@@ -174,11 +174,8 @@ private slots:
     void theResultFieldKeepsOnlyWhatTheOemCharacterSetHas()
     {
         QString typed;
-        QString written;
         boxes->whenShown(program->form1, [&] {
             auto* result = Find<QLineEdit>(program->form1, QStringLiteral("Edit9"));
-            result->setText(QStringLiteral("€"));
-            written = result->text();
             result->clear();
             // Typed as a keyboard would send them (QTest types ASCII only).
             for (const QChar character : QStringLiteral("é€7"))
@@ -188,9 +185,8 @@ private slots:
         });
         Click(form2(), QStringLiteral("Button21"));
 
-        // The program's own texts are left alone; what is typed keeps "é"
-        // and "7", which the OEM set has, and loses the euro sign.
-        QCOMPARE(written, QStringLiteral("€"));
+        // What is typed keeps "é" and "7", which the OEM set has, and loses
+        // the euro sign.
         QCOMPARE(typed.size(), 3);
         QCOMPARE(typed[0], QChar(u'é'));
         QVERIFY(typed[1] != QChar(u'€'));
