@@ -21,7 +21,7 @@ source tools/setup.sh
 
 pairs=${1:-15}
 [[ "$pairs" =~ ^[0-9]+$ ]] && [ "$pairs" -ge 10 ] || { echo "at least 10 pairs" >&2; exit 2; }
-install_missing "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" wine64 fonts-wine xvfb xauth python3
+install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
 
 DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
 export DOSIVANE_WINDOWS_QT
@@ -32,26 +32,9 @@ cmake --preset windows -B "$build" -DDOSIVANE_BUILD_BENCH=ON \
   -DDOSIVANE_BUILD_TESTS=OFF -DDOSIVANE_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" -j2 --target dosivane bare_widgets windows_startup_probe
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all
-mkdir -p "$WINEPREFIX"
-display=:$((90 + RANDOM % 100))
-xvfb_pid=""
-stop() {
-  "$wineserver" --kill 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop EXIT
-# One wine server for all runs: by default it exits a few seconds after each
-# program, and would then be started again, timed, by the next one.
-"$wineserver" --persistent
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-sleep 1
-kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; exit 1; }
-LC_ALL=C.UTF-8 "$wine" wineboot --init >/dev/null 2>&1
+wine=$DOSIVANE_WINE
+trap stop_wine_session EXIT
+start_wine_session "$PWD/$build/wine-prefix"
 
 echo "load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 - "$wine" "$build" "$pairs" <<'PY'

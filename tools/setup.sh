@@ -56,3 +56,28 @@ ensure_french_locale() {
     as_root locale-gen >/dev/null
   fi
 }
+
+# A wine session of the scripts' own: the prefix $1, one persistent wine
+# server (by default it exits a few seconds after each program, and a program
+# starting just then loses its connection, or is timed starting a new one) and
+# an Xvfb display; exports WINEPREFIX, WINEDEBUG and DISPLAY, and makes the
+# prefix before anything runs in it. stop_wine_session stops the server and
+# the display; callers trap it on EXIT.
+DOSIVANE_WINE=/usr/lib/wine/wine64
+DOSIVANE_WINESERVER=/usr/lib/wine/wineserver
+start_wine_session() {
+  export WINEPREFIX=$1 WINEDEBUG=-all
+  mkdir -p "$WINEPREFIX"
+  "$DOSIVANE_WINESERVER" --persistent
+  local display=:$((200 + RANDOM % 200))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  DOSIVANE_XVFB_PID=$!
+  export DISPLAY=$display
+  sleep 1
+  kill -0 "$DOSIVANE_XVFB_PID" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; return 1; }
+  LC_ALL=C.UTF-8 "$DOSIVANE_WINE" wineboot --init >/dev/null 2>&1
+}
+stop_wine_session() {
+  "$DOSIVANE_WINESERVER" --kill 2>/dev/null || true
+  [ -z "${DOSIVANE_XVFB_PID:-}" ] || kill "$DOSIVANE_XVFB_PID" 2>/dev/null || true
+}

@@ -11,32 +11,17 @@
 # server and one display that are stopped at the end, whatever happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/setup.sh
 
 bash tools/windows-packages.sh
 DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
 export DOSIVANE_WINDOWS_QT
 cmake --build --preset windows
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/build/windows/wine-prefix" WINEDEBUG=-all
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-display=:$((200 + RANDOM % 100))
-xvfb_pid=""
-stop() {
-  "$wineserver" --kill 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-}
-trap stop EXIT
-# One wine server for the whole stage: by default it exits a few seconds
-# after each program, and a program starting just then loses its connection.
-"$wineserver" --persistent
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-# The prefix is made once, before the tests time anything.
-LC_ALL=C.UTF-8 "$wine" wineboot --init >/dev/null 2>&1
+wine=$DOSIVANE_WINE
+rm -rf build/windows/wine-prefix
+trap stop_wine_session EXIT
+start_wine_session "$PWD/build/windows/wine-prefix"
 
 ctest --preset windows
 
@@ -46,7 +31,7 @@ for target in text_to_integer real_to_text molar_mass solution; do
   echo "== $target property checks under wine"
   "$wine" "build/windows/fuzz/${target}_fuzzer.exe" "${inputs[@]}"
 done
-stop
+stop_wine_session
 trap - EXIT
 
 tools/test-windows-packages.sh build/windows/packages "préparation d'une solution de concentration donnée"
