@@ -1,88 +1,24 @@
-// The number text conversions beside the C library's conversions of the same
-// texts and values: TextToReal beside strtold_l (with a "C" locale object),
-// RealToText in each format the program uses beside snprintf("%.17Le").
-#include "core/number_text.h"
-
-#include <cstddef>
+// The number text conversions beside the C and C++ libraries' conversions of
+// the same texts and values: TextToReal beside strtold_l (with a "C" locale
+// object), RealToText in each format the program uses beside
+// snprintf("%.17Le") and std::to_chars of the double to 17 significant digits.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/number_text_inputs.h"
+#include "core/number_text.h"
+
 namespace {
 
 using dosivane::FloatStyle;
-
-std::string RandomDigits(std::mt19937_64& random, int count)
-{
-    std::string digits;
-    for (int i = 0; i < count; ++i)
-        digits += static_cast<char>('0' + random() % 10);
-    return digits;
-}
-
-// Texts a pupil types: a few digits, a mark, sometimes an exponent.
-std::vector<std::string> TypedTexts()
-{
-    std::mt19937_64 random(1);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 1000; ++i) {
-        std::string text = RandomDigits(random, 1 + static_cast<int>(random() % 3));
-        text += '.';
-        text += RandomDigits(random, static_cast<int>(random() % 4));
-        if (random() % 4 == 0)
-            text += "E-" + std::to_string(random() % 7);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-// 17 to 25 significant digits with exponents across the double range.
-std::vector<std::string> LongTexts()
-{
-    std::mt19937_64 random(2);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 1000; ++i) {
-        const int count = 17 + static_cast<int>(random() % 9);
-        std::string text = RandomDigits(random, 1) + "." + RandomDigits(random, count - 1);
-        text += "E" + std::to_string(static_cast<int>(random() % 601) - 300);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-// Exponents at the ends of the 80-bit range, subnormals included.
-std::vector<std::string> ExtremeTexts()
-{
-    std::mt19937_64 random(3);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 200; ++i) {
-        std::string text = RandomDigits(random, 1) + "." + RandomDigits(random, 19);
-        const int exponent = static_cast<int>(random() % 40);
-        text += random() % 2 == 0 ? "E-" + std::to_string(4950 - exponent) : "E" + std::to_string(4931 - exponent);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
-// Values the program shows: doubles of a few significant digits, from masses
-// of a few micrograms to molar masses of a few hundred g/mol.
-std::vector<long double> ShownValues()
-{
-    std::mt19937_64 random(4);
-    std::vector<long double> values;
-    for (int i = 0; i < 1000; ++i) {
-        const double digits = static_cast<double>(random() % 1000000);
-        const int exponent = static_cast<int>(random() % 12) - 9;
-        std::string text = std::to_string(static_cast<long long>(digits)) + "E" + std::to_string(exponent);
-        values.push_back(static_cast<double>(dosivane::TextToReal(text, '.')));
-    }
-    return values;
-}
+namespace inputs = dosivane::bench;
 
 template <std::vector<std::string> (*Texts)()>
 void BM_TextToReal(benchmark::State& state)
@@ -108,42 +44,82 @@ void BM_strtold_l(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
-BENCHMARK(BM_TextToReal<TypedTexts>)->Name("TextToReal/typed");
-BENCHMARK(BM_strtold_l<TypedTexts>)->Name("strtold_l/typed");
-BENCHMARK(BM_TextToReal<LongTexts>)->Name("TextToReal/long");
-BENCHMARK(BM_strtold_l<LongTexts>)->Name("strtold_l/long");
-BENCHMARK(BM_TextToReal<ExtremeTexts>)->Name("TextToReal/extreme");
-BENCHMARK(BM_strtold_l<ExtremeTexts>)->Name("strtold_l/extreme");
+BENCHMARK(BM_TextToReal<inputs::TypedTexts>)->Name("TextToReal/typed");
+BENCHMARK(BM_strtold_l<inputs::TypedTexts>)->Name("strtold_l/typed");
+BENCHMARK(BM_TextToReal<inputs::LongTexts>)->Name("TextToReal/long");
+BENCHMARK(BM_strtold_l<inputs::LongTexts>)->Name("strtold_l/long");
+BENCHMARK(BM_TextToReal<inputs::ExtremeTexts>)->Name("TextToReal/extreme");
+BENCHMARK(BM_strtold_l<inputs::ExtremeTexts>)->Name("strtold_l/extreme");
+BENCHMARK(BM_TextToReal<inputs::DigitStringTexts>)->Name("TextToReal/digit_strings");
+BENCHMARK(BM_strtold_l<inputs::DigitStringTexts>)->Name("strtold_l/digit_strings");
 
-void BM_RealToText(benchmark::State& state, FloatStyle style, int precision, int digits)
+void BM_RealToText(benchmark::State& state, std::vector<long double> (*values)(), FloatStyle style, int precision,
+                   int digits)
 {
-    const std::vector<long double> values = ShownValues();
+    const std::vector<long double> shown = values();
     for (auto _ : state) {
-        for (const long double value : values)
+        for (const long double value : shown)
             benchmark::DoNotOptimize(dosivane::RealToText(value, style, precision, digits, '.'));
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shown.size()));
 }
 
-void BM_snprintf(benchmark::State& state)
+void BM_snprintf(benchmark::State& state, std::vector<long double> (*values)())
 {
-    const std::vector<long double> values = ShownValues();
+    const std::vector<long double> shown = values();
     char buffer[64];
     for (auto _ : state) {
-        for (const long double value : values) {
+        for (const long double value : shown) {
             std::snprintf(buffer, sizeof buffer, "%.17Le", value);
             benchmark::DoNotOptimize(buffer);
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shown.size()));
 }
 
-BENCHMARK_CAPTURE(BM_RealToText, General_6_3, FloatStyle::General, 6, 3);
-BENCHMARK_CAPTURE(BM_RealToText, General_7_3, FloatStyle::General, 7, 3);
-BENCHMARK_CAPTURE(BM_RealToText, General_3_3, FloatStyle::General, 3, 3);
-BENCHMARK_CAPTURE(BM_RealToText, Fixed_6_1, FloatStyle::Fixed, 6, 1);
-BENCHMARK_CAPTURE(BM_RealToText, Fixed_6_3, FloatStyle::Fixed, 6, 3);
-BENCHMARK_CAPTURE(BM_RealToText, Scientific_4_2, FloatStyle::Scientific, 4, 2);
-BENCHMARK(BM_snprintf)->Name("snprintf_%.17Le");
+void BM_to_chars(benchmark::State& state, std::vector<long double> (*values)())
+{
+    std::vector<double> shown;
+    for (const long double value : values())
+        shown.push_back(static_cast<double>(value));
+    char buffer[64];
+    for (auto _ : state) {
+        for (const double value : shown) {
+            benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16));
+            benchmark::DoNotOptimize(buffer);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shown.size()));
+}
+
+struct Format {
+    const char* name;
+    FloatStyle style;
+    int precision;
+    int digits;
+};
+
+// The formats the program writes with, on the values it shows and on doubles
+// across the whole range, each beside the two library conversions.
+const bool kRealToTextRegistered = [] {
+    constexpr Format formats[] = {
+        {"General_6_3", FloatStyle::General, 6, 3}, {"General_7_3", FloatStyle::General, 7, 3},
+        {"General_3_3", FloatStyle::General, 3, 3}, {"Fixed_6_1", FloatStyle::Fixed, 6, 1},
+        {"Fixed_6_3", FloatStyle::Fixed, 6, 3},     {"Scientific_4_2", FloatStyle::Scientific, 4, 2},
+    };
+    const struct {
+        const char* name;
+        std::vector<long double> (*values)();
+    } classes[] = {{"shown", inputs::ShownValues}, {"range", inputs::RangeValues}};
+    for (const auto& values : classes) {
+        const std::string suffix = std::string("/") + values.name;
+        for (const Format& format : formats)
+            benchmark::RegisterBenchmark(("RealToText/" + std::string(format.name) + suffix).c_str(), BM_RealToText,
+                                         values.values, format.style, format.precision, format.digits);
+        benchmark::RegisterBenchmark(("snprintf_%.17Le" + suffix).c_str(), BM_snprintf, values.values);
+        benchmark::RegisterBenchmark(("to_chars_17" + suffix).c_str(), BM_to_chars, values.values);
+    }
+    return true;
+}();
 
 } // namespace

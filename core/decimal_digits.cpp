@@ -4,6 +4,8 @@
 
 #include "core/big_unsigned.h"
 #include "core/extended_format.h"
+#include "core/powers_of_ten.h"
+#include "core/wide_unsigned.h"
 
 namespace dosivane::detail {
 
@@ -21,6 +23,63 @@ int FloorLog10OfPowerOf2(int e)
 } // namespace
 
 DecimalDigits ExactDecimalDigits(long double value)
+{
+    if (const std::optional<DecimalDigits> digits = DecimalDigitsByBounds(value))
+        return *digits;
+    return DecimalDigitsByDivision(value);
+}
+
+std::optional<DecimalDigits> DecimalDigitsByBounds(long double value)
+{
+    const ExtendedFields fields = SplitExtended(value);
+    // magnitude = m × 2^unit with the leading bit of m at bit 63.
+    const int shift = std::countl_zero(fields.significand);
+    const std::uint64_t m = fields.significand << shift;
+    const int unit = UnitExponent(fields.biasedExponent) - shift;
+    int x = FloorLog10OfPowerOf2(63 + unit) + 1;
+    int step = 0; // the direction x moved in: moving back means the bounds straddle a power of ten
+    for (;;) {
+        // With T × 2^e <= 10^(18 - x) < (T + slack) × 2^e, magnitude × 10^(18 - x)
+        // lies between m × T and m × (T + slack), both times 2^(unit + e),
+        // and is m × T × 2^(unit + e) when T is exact. Rounding to an integer
+        // is monotonic, so when both bounds round to the same integer, so
+        // does the value between them.
+        const std::optional<ScaledPowerOfTen> power = PowerOfTen(kSignificantDigits - x);
+        if (!power)
+            return std::nullopt;
+        const Unsigned256 lower = MultiplyWide(Unsigned128{0, m}, power->significand);
+        // lower has 191 or 192 bits, so while magnitude × 10^(18 - x) is below
+        // 2^64 at least 126 bits lie below its units.
+        const int dropped = -(unit + power->exponent);
+        const std::uint64_t whole = BitsFrom(lower, dropped);
+        if (BitWidth(lower) - dropped > 64 || whole >= kDigitsHigh) {
+            if (step < 0)
+                return std::nullopt;
+            step = 1;
+            ++x;
+            continue;
+        }
+        if (whole < kDigitsLow) {
+            if (step > 0)
+                return std::nullopt;
+            step = -1;
+            --x;
+            continue;
+        }
+        Unsigned256 upper = lower;
+        if (!power->exact)
+            Add(upper, Widen(MultiplyWide(m, kPowerOfTenSlack)));
+        const RoundedBits low = RoundShiftRight(lower, dropped);
+        const RoundedBits high = RoundShiftRight(upper, dropped);
+        if (low.bits != high.bits)
+            return std::nullopt;
+        if (low.bits == kDigitsHigh)
+            return DecimalDigits{kDigitsLow, x + 1};
+        return DecimalDigits{low.bits, x};
+    }
+}
+
+DecimalDigits DecimalDigitsByDivision(long double value)
 {
     const ExtendedFields fields = SplitExtended(value);
     const int unit = UnitExponent(fields.biasedExponent);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace dosivane::detail {
 
@@ -15,6 +16,15 @@ struct DecimalDigits {
 
 // R is the magnitude of `value` rounded to 18 significant digits, to nearest
 // with ties to even, computed exactly. `value` must be finite and not zero.
+// Tries DecimalDigitsByBounds, then divides.
 DecimalDigits ExactDecimalDigits(long double value);
+
+// The fast path: the 64-bit significand times a 128-bit power of ten gives a
+// lower and an upper bound of magnitude × 10^(18 - X); when both round to the
+// same integer, that is R. nullopt when they do not.
+std::optional<DecimalDigits> DecimalDigitsByBounds(long double value);
+
+// The exact path: big-integer division.
+DecimalDigits DecimalDigitsByDivision(long double value);
 
 } // namespace dosivane::detail

@@ -1,12 +1,14 @@
 #include "core/decimal_to_extended.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/big_unsigned.h"
 #include "core/extended_format.h"
+#include "core/powers_of_ten.h"
+#include "core/wide_unsigned.h"
 
 namespace dosivane::detail {
 
@@ -20,10 +22,76 @@ constexpr std::int64_t kMaxFiniteDigits = 4933;
 constexpr std::int64_t kZeroDecade = -4951;
 // Largest binary exponent of a finite value's leading bit.
 constexpr int kMaxTopExponent = kExtendedBias;
+// The digits of N that the fast path multiplies: 10^38 < 2^127, and a head
+// of 38 digits bounds the value within a relative 10^-37, far finer than the
+// 2^-65 that rounding to 64 bits must resolve.
+constexpr std::int64_t kHeadDigits = 38;
+
+// The digits of N without its leading and trailing zeros: positions
+// [first, end) of the integer digits followed by the fraction digits.
+class SignificantDigits {
+public:
+    explicit SignificantDigits(const DecimalText& number)
+        : integer_(number.integerDigits), fraction_(number.fractionDigits)
+    {
+        const std::size_t total = integer_.size() + fraction_.size();
+        while (first_ < total && At(first_) == '0')
+            ++first_;
+        end_ = total;
+        while (end_ > first_ && At(end_ - 1) == '0')
+            --end_;
+        trailingZeros_ = static_cast<std::int64_t>(total - end_);
+    }
+
+    std::int64_t Count() const { return static_cast<std::int64_t>(end_ - first_); }
+    std::int64_t TrailingZeros() const { return trailingZeros_; }
+    // The value of significant digit i, 0 <= i < Count().
+    std::uint32_t operator[](std::size_t i) const { return static_cast<std::uint32_t>(At(first_ + i) - '0'); }
+
+private:
+    char At(std::size_t i) const { return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()]; }
+
+    std::string_view integer_;
+    std::string_view fraction_;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
+    std::int64_t trailingZeros_ = 0;
+};
+
+// The 80-bit fields of significand × 2^unit, where unit is the smallest one
+// when the significand lacks its integer bit (subnormal); nullopt beyond the
+// largest finite value.
+std::optional<ExtendedFields> FieldsOf(std::uint64_t significand, int unit)
+{
+    ExtendedFields fields;
+    if (significand == 0)
+        return fields;
+    if (static_cast<int>(std::bit_width(significand)) - 1 + unit > kMaxTopExponent)
+        return std::nullopt;
+    fields.significand = significand;
+    fields.biasedExponent = (significand >> 63) != 0 ? static_cast<std::uint16_t>(unit + 63 + kExtendedBias)
+                                                     : std::uint16_t{0};
+    return fields;
+}
+
+// value × 2^exponent rounded to the 80-bit format (nearest, ties to even,
+// subnormals included), for a value of at least 65 bits; nullopt beyond the
+// largest finite value.
+std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, int exponent)
+{
+    const int top = BitWidth(value) - 1 + exponent;
+    int unit = std::max(top - 63, kExtendedMinUnitExponent);
+    const RoundedBits rounded = RoundShiftRight(value, unit - exponent);
+    std::uint64_t significand = rounded.bits;
+    if (rounded.carried) {
+        significand = std::uint64_t{1} << 63;
+        ++unit;
+    }
+    return FieldsOf(significand, unit);
+}
 
 // numerator / denominator × 2^binaryExponent, rounded to nearest, ties to even.
-std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned denominator,
-                                         int binaryExponent)
+std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned denominator, int binaryExponent)
 {
     // Scale so that the quotient has at least 67 bits: the 64 significand
     // bits, the rounding bit and spare; the remainder says whether anything
@@ -52,108 +120,10 @@ std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned deno
             ++unit;
         }
     }
-    if (significand == 0)
-        return 0.0L;
-    if (static_cast<int>(std::bit_width(significand)) - 1 + unit > kMaxTopExponent)
+    const std::optional<ExtendedFields> fields = FieldsOf(significand, unit);
+    if (!fields)
         return std::nullopt;
-    ExtendedFields fields;
-    fields.significand = significand;
-    // A significand without its integer bit is subnormal, and then unit is the
-    // smallest one.
-    fields.biasedExponent = (significand >> 63) != 0
-        ? static_cast<std::uint16_t>(unit + 63 + kExtendedBias)
-        : std::uint16_t{0};
-    return JoinExtended(fields);
-}
-
-// The common case of at most 19 digits and a small exponent, in 64-bit
-// arithmetic: the significand fits in 64 bits and the power of five in 63 bits
-// (multiplying) or in 31 bits (dividing by 32-bit steps).
-constexpr int kMaxSmallDigits = 19;
-constexpr int kMinSmallExponent = -13;
-constexpr int kMaxSmallExponent = 27;
-
-constexpr auto kSmallPowersOf5 = [] {
-    std::array<std::uint64_t, kMaxSmallExponent + 1> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i)
-        powers[i] = powers[i - 1] * 5;
-    return powers;
-}();
-
-// high:low = a × b.
-void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low)
-{
-    constexpr std::uint64_t mask = 0xFFFFFFFFu;
-    const std::uint64_t lowLow = (a & mask) * (b & mask);
-    const std::uint64_t lowHigh = (a & mask) * (b >> 32);
-    const std::uint64_t highLow = (a >> 32) * (b & mask);
-    const std::uint64_t highHigh = (a >> 32) * (b >> 32);
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & mask) + (highLow & mask);
-    low = (middle << 32) | (lowLow & mask);
-    high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-}
-
-// (high:low + f) × 2^unit rounded to a normal 80-bit value, where 0 <= f < 1
-// and f is not zero exactly when `inexact`; high is not zero when inexact.
-long double RoundWide(std::uint64_t high, std::uint64_t low, int unit, bool inexact)
-{
-    std::uint64_t significand = 0;
-    if (high == 0) {
-        const int shift = std::countl_zero(low);
-        significand = low << shift;
-        unit -= shift;
-    } else {
-        const int dropped = static_cast<int>(std::bit_width(high));
-        bool half = false;
-        bool beyondHalf = inexact;
-        if (dropped == 64) {
-            significand = high;
-            half = (low >> 63) != 0;
-            beyondHalf = beyondHalf || (low << 1) != 0;
-        } else {
-            significand = (high << (64 - dropped)) | (low >> dropped);
-            half = ((low >> (dropped - 1)) & 1u) != 0;
-            beyondHalf = beyondHalf || (low & ((std::uint64_t{1} << (dropped - 1)) - 1)) != 0;
-        }
-        unit += dropped;
-        if (half && (beyondHalf || (significand & 1u) != 0)) {
-            ++significand;
-            if (significand == 0) {
-                significand = std::uint64_t{1} << 63;
-                ++unit;
-            }
-        }
-    }
-    ExtendedFields fields;
-    fields.significand = significand;
-    fields.biasedExponent = static_cast<std::uint16_t>(unit + 63 + kExtendedBias);
-    return JoinExtended(fields);
-}
-
-// significand × 10^exponent for a significand above zero and an exponent in
-// [kMinSmallExponent, kMaxSmallExponent].
-long double RoundSmall(std::uint64_t significand, int exponent)
-{
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    if (exponent >= 0) {
-        MultiplyWide(significand, kSmallPowersOf5[static_cast<std::size_t>(exponent)], high, low);
-        return RoundWide(high, low, exponent, false);
-    }
-    // floor(significand × 2^(shift + 64) / 5^-exponent), 32 bits at a time
-    // after the first 64.
-    const std::uint64_t divisor = kSmallPowersOf5[static_cast<std::size_t>(-exponent)];
-    const int shift = std::countl_zero(significand);
-    const std::uint64_t normalised = significand << shift;
-    high = normalised / divisor;
-    std::uint64_t rest = normalised % divisor;
-    const std::uint64_t middle = (rest << 32) / divisor;
-    rest = (rest << 32) % divisor;
-    const std::uint64_t bottom = (rest << 32) / divisor;
-    rest = (rest << 32) % divisor;
-    low = (middle << 32) | bottom;
-    return RoundWide(high, low, exponent - shift - 64, rest != 0);
+    return JoinExtended(*fields);
 }
 
 // significand × 10^exponent, where significand has `digitCount` digits.
@@ -176,44 +146,94 @@ std::optional<long double> RoundScaled(const BigUnsigned& significand, std::int6
     return RoundQuotient(significand, std::move(denominator), e);
 }
 
+// The integer written by the first `count` significant digits, count <= 38.
+Unsigned128 HeadOf(const SignificantDigits& digits, int count)
+{
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i < static_cast<std::size_t>(std::min(count, 19)); ++i)
+        high = high * 10 + digits[i];
+    if (count <= 19)
+        return {0, high};
+    std::uint64_t low = 0;
+    std::uint64_t scale = 1;
+    for (; i < static_cast<std::size_t>(count); ++i) {
+        low = low * 10 + digits[i];
+        scale *= 10;
+    }
+    Unsigned128 head = MultiplyWide(high, scale);
+    head.low += low;
+    head.high += head.low < low ? 1u : 0u;
+    return head;
+}
+
 } // namespace
 
-std::optional<long double> DecimalToExtended(std::string_view leadingDigits,
-                                             std::string_view trailingDigits,
-                                             std::int64_t exponent)
+std::optional<long double> DecimalToExtended(const DecimalText& number)
 {
-    const std::size_t total = leadingDigits.size() + trailingDigits.size();
-    const auto digitAt = [&](std::size_t i) {
-        return i < leadingDigits.size() ? leadingDigits[i] : trailingDigits[i - leadingDigits.size()];
-    };
-    std::size_t first = 0;
-    while (first < total && digitAt(first) == '0')
-        ++first;
-    if (first == total)
-        return 0.0L;
-    if (static_cast<std::int64_t>(total - first) > kMaxFiniteDigits)
-        return std::nullopt;
-    std::size_t end = total;
-    while (digitAt(end - 1) == '0')
-        --end;
-    const auto trailingZeros = static_cast<std::int64_t>(total - end);
-    const auto digitCount = static_cast<std::int64_t>(end - first);
+    if (const std::optional<long double> value = DecimalToExtendedByBounds(number))
+        return value;
+    return DecimalToExtendedByDivision(number);
+}
 
-    const bool surelyFinite = digitCount + trailingZeros < kMaxFiniteDigits;
-    const std::int64_t scaledExponent = trailingZeros + exponent;
-    if (digitCount <= kMaxSmallDigits && surelyFinite && scaledExponent >= kMinSmallExponent &&
-        scaledExponent <= kMaxSmallExponent) {
-        std::uint64_t small = 0;
-        for (std::size_t i = first; i < end; ++i)
-            small = small * 10 + static_cast<std::uint64_t>(digitAt(i) - '0');
-        return RoundSmall(small, static_cast<int>(scaledExponent));
+std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
+{
+    const SignificantDigits digits(number);
+    const std::int64_t count = digits.Count();
+    if (count == 0)
+        return 0.0L;
+    // The value is N' × 10^exponent with N' the significant digits.
+    const std::int64_t exponent = number.exponent + digits.TrailingZeros();
+    const bool surelyFinite = count + digits.TrailingZeros() < kMaxFiniteDigits;
+    if (!surelyFinite || count + exponent <= kZeroDecade || count - 1 + exponent >= kMaxFiniteDigits)
+        return std::nullopt;
+
+    // head × 10^q <= N' × 10^exponent < (head + 1) × 10^q, equal unless truncated.
+    const std::int64_t kept = std::min(count, kHeadDigits);
+    const Unsigned128 head = HeadOf(digits, static_cast<int>(kept));
+    const bool truncated = count > kept;
+    // Within the table: q > kZeroDecade - 38 and q < kMaxFiniteDigits.
+    const std::optional<ScaledPowerOfTen> power = PowerOfTen(static_cast<int>(exponent + count - kept));
+    if (!power)
+        return std::nullopt;
+
+    // With T × 2^e <= 10^q < (T + slack) × 2^e, the value lies between
+    // head × T and (head + truncated) × (T + slack), both times 2^e (and is
+    // head × T × 2^e when nothing is truncated and T is exact). Rounding is
+    // monotonic, so when both bounds round to the same value, so does the
+    // value between them.
+    const Unsigned256 lower = MultiplyWide(head, power->significand);
+    Unsigned256 upper = lower;
+    if (truncated)
+        Add(upper, Widen(power->significand));
+    if (!power->exact) {
+        Unsigned128 headBound = head; // head + truncated, at most 10^38
+        if (truncated && ++headBound.low == 0)
+            ++headBound.high;
+        Add(upper, MultiplyWide(headBound, Unsigned128{0, kPowerOfTenSlack}));
     }
+    const std::optional<ExtendedFields> low = RoundProduct(lower, power->exponent);
+    const std::optional<ExtendedFields> high = RoundProduct(upper, power->exponent);
+    if (!low || !high || low->biasedExponent != high->biasedExponent || low->significand != high->significand)
+        return std::nullopt;
+    return JoinExtended(*low);
+}
+
+std::optional<long double> DecimalToExtendedByDivision(const DecimalText& number)
+{
+    const SignificantDigits digits(number);
+    const std::int64_t digitCount = digits.Count();
+    if (digitCount == 0)
+        return 0.0L;
+    if (digitCount > kMaxFiniteDigits)
+        return std::nullopt;
+    const std::int64_t trailingZeros = digits.TrailingZeros();
 
     BigUnsigned significand;
     std::uint32_t chunk = 0;
     std::uint32_t chunkScale = 1;
-    for (std::size_t i = first; i < end; ++i) {
-        chunk = chunk * 10 + static_cast<std::uint32_t>(digitAt(i) - '0');
+    for (std::size_t i = 0; i < static_cast<std::size_t>(digitCount); ++i) {
+        chunk = chunk * 10 + digits[i];
         chunkScale *= 10;
         if (chunkScale == 1000000000u) {
             significand.MultiplyAdd(chunkScale, chunk);
@@ -226,9 +246,10 @@ std::optional<long double> DecimalToExtended(std::string_view leadingDigits,
 
     // N = significand × 10^trailingZeros must itself be finite; when the
     // exponent is not negative the whole value is at least N and says it.
-    if (exponent < 0 && !surelyFinite && !RoundScaled(significand, digitCount, trailingZeros))
+    const bool surelyFinite = digitCount + trailingZeros < kMaxFiniteDigits;
+    if (number.exponent < 0 && !surelyFinite && !RoundScaled(significand, digitCount, trailingZeros))
         return std::nullopt;
-    return RoundScaled(significand, digitCount, scaledExponent);
+    return RoundScaled(significand, digitCount, trailingZeros + number.exponent);
 }
 
 } // namespace dosivane::detail

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "core/decimal_digits.h"
+#include "core/decimal_text.h"
 #include "core/decimal_to_extended.h"
 #include "core/extended_format.h"
 
@@ -84,36 +86,6 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text)
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-// Removes trailing zeros of a digit string.
-void TrimTrailingZeros(std::string& digits)
-{
-    while (!digits.empty() && digits.back() == '0')
-        digits.pop_back();
-}
-
-// D rounded to n digits from the 18 digits R, deciding on digit n + 1 only and
-// rounding half away from zero; `exponent` grows when the carry adds a digit.
-std::string CutDigits(const std::string& all, int n, int& exponent)
-{
-    if (n >= detail::kSignificantDigits)
-        return all;
-    const auto count = static_cast<std::size_t>(n);
-    if (all[count] < '5')
-        return all.substr(0, count);
-    std::string cut = all.substr(0, count);
-    std::size_t i = count;
-    while (i > 0 && cut[i - 1] == '9') {
-        cut[i - 1] = '0';
-        --i;
-    }
-    if (i == 0) {
-        ++exponent;
-        return "1";
-    }
-    ++cut[i - 1];
-    return cut;
-}
-
 // Decimal digits, "-" in front of a negative value (std::to_chars reads no locale).
 std::string DecimalOf(std::int32_t value)
 {
@@ -122,81 +94,142 @@ std::string DecimalOf(std::int32_t value)
     return std::string(buffer, result.ptr);
 }
 
-// The 18 digits of R, 10^17 <= r < 10^18.
-std::string DecimalOf18(std::uint64_t r)
-{
-    std::string digits(static_cast<std::size_t>(detail::kSignificantDigits), '0');
-    for (std::size_t i = digits.size(); i-- > 0; r /= 10)
-        digits[i] = static_cast<char>('0' + r % 10);
-    return digits;
-}
-
-// digits[i], or "0" beyond the end or before the start.
-char DigitOrZero(const std::string& digits, int i)
-{
-    return i >= 0 && static_cast<std::size_t>(i) < digits.size() ? digits[static_cast<std::size_t>(i)] : '0';
-}
-
-std::string GeneralLayout(bool negative, const std::string& d, int x, int precision, char mark)
-{
-    if (d.empty())
-        return "0";
-    std::string text = negative ? "-" : "";
-    if (x > precision || x < -3) {
-        text += d[0];
-        if (d.size() > 1) {
-            text += mark;
-            text.append(d, 1);
+// D: the significant digits a style shows, without trailing zeros (none for
+// zero or a value shown as zero).
+class ShownDigits {
+public:
+    // The 18 digits of R, 10^17 <= r < 10^18, rounded to n <= 18 digits,
+    // deciding on digit n + 1 only and rounding half away from zero;
+    // `exponent` grows when the carry adds a digit.
+    ShownDigits(std::uint64_t r, int n, int& exponent)
+    {
+        char all[detail::kSignificantDigits];
+        std::to_chars(all, all + detail::kSignificantDigits, r);
+        size_ = n;
+        std::memcpy(digits_, all, static_cast<std::size_t>(n));
+        if (n < detail::kSignificantDigits && all[n] >= '5') {
+            while (size_ > 0 && digits_[size_ - 1] == '9')
+                --size_; // nines carried over become trailing zeros
+            if (size_ == 0) {
+                ++exponent;
+                digits_[0] = '1';
+                size_ = 1;
+                return;
+            }
+            ++digits_[size_ - 1];
         }
-        text += 'E';
-        text += DecimalOf(x - 1);
+        while (size_ > 0 && digits_[size_ - 1] == '0')
+            --size_;
+    }
+    ShownDigits() = default;
+
+    int Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    // Digit i, or "0" beyond the end or before the start.
+    char At(int i) const { return i >= 0 && i < size_ ? digits_[i] : '0'; }
+    // Digits i to the end.
+    std::string_view From(int i) const { return {digits_ + i, static_cast<std::size_t>(size_ - i)}; }
+
+private:
+    char digits_[detail::kSignificantDigits] = {};
+    int size_ = 0;
+};
+
+// A text built in place. Every text RealToText writes has at most 38
+// characters: a sign, 18 digits before and 18 after the mark, or a sign,
+// 18 digits, a mark and an exponent of at most 6 characters.
+class ShortText {
+public:
+    void Append(char c) { text_[size_++] = c; }
+    void Append(std::string_view chars)
+    {
+        std::memcpy(text_ + size_, chars.data(), chars.size());
+        size_ += chars.size();
+    }
+    void Append(std::size_t count, char c)
+    {
+        std::memset(text_ + size_, c, count);
+        size_ += count;
+    }
+    void AppendDecimal(int value)
+    {
+        size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, value).ptr - text_);
+    }
+    std::size_t Size() const { return size_; }
+    std::string ToString() const { return std::string(text_, size_); }
+
+private:
+    char text_[64];
+    std::size_t size_ = 0;
+};
+
+std::string GeneralLayout(bool negative, const ShownDigits& d, int x, int precision, char mark)
+{
+    if (d.Empty())
+        return "0";
+    ShortText text;
+    if (negative)
+        text.Append('-');
+    if (x > precision || x < -3) {
+        text.Append(d.At(0));
+        if (d.Size() > 1) {
+            text.Append(mark);
+            text.Append(d.From(1));
+        }
+        text.Append('E');
+        text.AppendDecimal(x - 1);
     } else if (x > 0) {
         for (int i = 0; i < x; ++i)
-            text += DigitOrZero(d, i);
-        if (d.size() > static_cast<std::size_t>(x)) {
-            text += mark;
-            text.append(d, static_cast<std::size_t>(x));
+            text.Append(d.At(i));
+        if (d.Size() > x) {
+            text.Append(mark);
+            text.Append(d.From(x));
         }
     } else {
-        text += '0';
-        text += mark;
-        text.append(static_cast<std::size_t>(-x), '0');
-        text += d;
+        text.Append('0');
+        text.Append(mark);
+        text.Append(static_cast<std::size_t>(-x), '0');
+        text.Append(d.From(0));
     }
-    return text;
+    return text.ToString();
 }
 
-std::string ScientificLayout(bool negative, const std::string& d, int x, int precision, int digits, char mark)
+std::string ScientificLayout(bool negative, const ShownDigits& d, int x, int precision, int digits, char mark)
 {
-    std::string text = negative ? "-" : "";
-    text += DigitOrZero(d, 0);
-    text += mark;
+    ShortText text;
+    if (negative)
+        text.Append('-');
+    text.Append(d.At(0));
+    text.Append(mark);
     for (int i = 1; i < precision; ++i)
-        text += DigitOrZero(d, i);
-    const int exponent = d.empty() ? 0 : x - 1;
-    text += 'E';
-    text += exponent < 0 ? '-' : '+';
-    const std::string magnitude = DecimalOf(exponent < 0 ? -exponent : exponent);
+        text.Append(d.At(i));
+    const int exponent = d.Empty() ? 0 : x - 1;
+    text.Append('E');
+    text.Append(exponent < 0 ? '-' : '+');
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int magnitudeDigits = magnitude >= 1000 ? 4 : magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
     const int width = digits >= 4 ? 0 : digits;
-    if (static_cast<int>(magnitude.size()) < width)
-        text.append(static_cast<std::size_t>(width) - magnitude.size(), '0');
-    text += magnitude;
-    return text;
+    if (magnitudeDigits < width)
+        text.Append(static_cast<std::size_t>(width - magnitudeDigits), '0');
+    text.AppendDecimal(magnitude);
+    return text.ToString();
 }
 
-std::string FixedLayout(bool negative, const std::string& d, int x, int digits, char mark)
+std::string FixedLayout(bool negative, const ShownDigits& d, int x, int digits, char mark)
 {
-    std::string text = negative ? "-" : "";
+    ShortText text;
+    if (negative)
+        text.Append('-');
     if (x <= 0)
-        text += '0';
+        text.Append('0');
     for (int i = 0; i < x; ++i)
-        text += DigitOrZero(d, i);
+        text.Append(d.At(i));
     if (digits > 0) {
-        text += mark;
+        text.Append(mark);
         for (int i = 0; i < digits; ++i)
-            text += DigitOrZero(d, x + i);
+            text.Append(d.At(x + i));
     }
-    return text;
+    return text.ToString();
 }
 
 } // namespace
@@ -225,56 +258,14 @@ std::string IntegerToText(std::int32_t value)
 
 long double TextToReal(std::string_view text, char mark)
 {
-    std::size_t i = 0;
-    const std::size_t size = text.size();
-    const auto digitsFrom = [&](std::size_t start) {
-        while (i < size && IsDigit(text[i]))
-            ++i;
-        return text.substr(start, i - start);
-    };
-
-    while (i < size && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < size && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    const std::size_t numberStart = i;
-    const std::string_view integerDigits = digitsFrom(i);
-    std::string_view fractionDigits;
-    if (i < size && text[i] == mark) {
-        ++i;
-        fractionDigits = digitsFrom(i);
-    }
-    if (i == numberStart)
+    const std::optional<detail::DecimalText> number = detail::ReadDecimalText(text, mark);
+    if (!number)
         ThrowNotReal(text);
-    std::int64_t exponent = 0;
-    if (i < size && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool exponentNegative = false;
-        if (i < size && (text[i] == '+' || text[i] == '-')) {
-            exponentNegative = text[i] == '-';
-            ++i;
-        }
-        while (i < size && IsDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
-        if (exponentNegative)
-            exponent = -exponent;
-    }
-    while (i < size && text[i] == ' ')
-        ++i;
-    if (i != size)
-        ThrowNotReal(text);
-
-    const std::optional<long double> magnitude = detail::DecimalToExtended(
-        integerDigits, fractionDigits, exponent - static_cast<std::int64_t>(fractionDigits.size()));
+    const std::optional<long double> magnitude = detail::DecimalToExtended(*number);
     if (!magnitude)
         ThrowNotReal(text);
     detail::ExtendedFields fields = detail::SplitExtended(*magnitude);
-    fields.negative = negative; // "-0" reads as a negative zero
+    fields.negative = number->negative; // "-0" reads as a negative zero
     return detail::JoinExtended(fields);
 }
 
@@ -295,20 +286,18 @@ std::string RealToText(long double value, FloatStyle style, int precision, int d
     }
 
     // D, the digits to show (none for zero), and X, the decimal exponent.
-    std::string d;
+    ShownDigits d;
     int x = 0;
     if (fields.significand != 0) {
         const detail::DecimalDigits exact = detail::ExactDecimalDigits(value);
         x = exact.exponent;
         const int n = style == FloatStyle::Fixed ? x + digits : p;
-        if (n < 0) {
+        if (n < 0)
             x = 0; // too small for the decimals of Fixed: shown as zero
-        } else {
-            d = CutDigits(DecimalOf18(exact.digits), std::min(n, p), x);
-            TrimTrailingZeros(d);
-        }
+        else
+            d = ShownDigits(exact.digits, std::min(n, p), x);
     }
-    const bool negative = fields.negative && !d.empty();
+    const bool negative = fields.negative && !d.Empty();
 
     if (style == FloatStyle::Fixed && x > p)
         style = FloatStyle::General;
