@@ -66,13 +66,13 @@ std::optional<DecimalDigits> DecimalDigitsByBounds(long double value)
             --x;
             continue;
         }
-        Unsigned256 upper = lower;
-        if (!power->exact)
-            Add(upper, Widen(MultiplyWide(m, kPowerOfTenSlack)));
         const RoundedBits low = RoundShiftRight(lower, dropped);
-        const RoundedBits high = RoundShiftRight(upper, dropped);
-        if (low.bits != high.bits)
-            return std::nullopt;
+        if (!power->exact) {
+            Unsigned256 upper = MultiplyWide(Unsigned128{0, m}, power->significand);
+            Add(upper, Widen(MultiplyWide(m, kPowerOfTenSlack)));
+            if (RoundShiftRight(upper, dropped).bits != low.bits)
+                return std::nullopt;
+        }
         if (low.bits == kDigitsHigh)
             return DecimalDigits{kDigitsLow, x + 1};
         return DecimalDigits{low.bits, x};

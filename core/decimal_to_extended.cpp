@@ -75,19 +75,26 @@ std::optional<ExtendedFields> FieldsOf(std::uint64_t significand, int unit)
 }
 
 // value × 2^exponent rounded to the 80-bit format (nearest, ties to even,
-// subnormals included), for a value of at least 65 bits; nullopt beyond the
+// subnormals included), for a value of at least 128 bits; nullopt beyond the
 // largest finite value.
 std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, int exponent)
 {
-    const int top = BitWidth(value) - 1 + exponent;
-    int unit = std::max(top - 63, kExtendedMinUnitExponent);
-    const RoundedBits rounded = RoundShiftRight(value, unit - exponent);
-    std::uint64_t significand = rounded.bits;
-    if (rounded.carried) {
-        significand = std::uint64_t{1} << 63;
-        ++unit;
+    const LeadingBits leading = Leading128(value);
+    int unit = leading.dropped + 64 + exponent;
+    std::uint64_t significand = leading.bits.high;
+    if (unit >= kExtendedMinUnitExponent) {
+        // A normal value: the rounding bit is the leading bit of the low half.
+        const bool half = (leading.bits.low >> 63) != 0;
+        const bool beyondHalf = (leading.bits.low << 1) != 0 || leading.sticky;
+        if (half && (beyondHalf || (significand & 1u) != 0) && ++significand == 0) {
+            significand = std::uint64_t{1} << 63;
+            ++unit;
+        }
+        return FieldsOf(significand, unit);
     }
-    return FieldsOf(significand, unit);
+    // Subnormal: fewer significand bits, from the smallest unit up; rounding
+    // up may reach the smallest normal value.
+    return FieldsOf(RoundShiftRight(value, kExtendedMinUnitExponent - exponent).bits, kExtendedMinUnitExponent);
 }
 
 // numerator / denominator × 2^binaryExponent, rounded to nearest, ties to even.
@@ -203,19 +210,20 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
     // monotonic, so when both bounds round to the same value, so does the
     // value between them.
     const Unsigned256 lower = MultiplyWide(head, power->significand);
-    Unsigned256 upper = lower;
-    if (truncated)
-        Add(upper, Widen(power->significand));
-    if (!power->exact) {
+    const std::optional<ExtendedFields> low = RoundProduct(lower, power->exponent);
+    if (!low)
+        return std::nullopt;
+    if (truncated || !power->exact) {
         Unsigned128 headBound = head; // head + truncated, at most 10^38
         if (truncated && ++headBound.low == 0)
             ++headBound.high;
-        Add(upper, MultiplyWide(headBound, Unsigned128{0, kPowerOfTenSlack}));
+        Unsigned256 upper = MultiplyWide(headBound, power->significand);
+        if (!power->exact)
+            Add(upper, MultiplyWide(headBound, Unsigned128{0, kPowerOfTenSlack}));
+        const std::optional<ExtendedFields> high = RoundProduct(upper, power->exponent);
+        if (!high || high->biasedExponent != low->biasedExponent || high->significand != low->significand)
+            return std::nullopt;
     }
-    const std::optional<ExtendedFields> low = RoundProduct(lower, power->exponent);
-    const std::optional<ExtendedFields> high = RoundProduct(upper, power->exponent);
-    if (!low || !high || low->biasedExponent != high->biasedExponent || low->significand != high->significand)
-        return std::nullopt;
     return JoinExtended(*low);
 }
 

@@ -63,17 +63,21 @@ inline Unsigned256 MultiplyWide(const Unsigned128& a, const Unsigned128& b)
 {
     const Unsigned128 lowLow = MultiplyWide(a.low, b.low);
     const Unsigned128 lowHigh = MultiplyWide(a.low, b.high);
-    const Unsigned128 highLow = MultiplyWide(a.high, b.low);
-    const Unsigned128 highHigh = MultiplyWide(a.high, b.high);
     Unsigned256 product;
     std::uint64_t carry = 0;
     product.words[0] = lowLow.low;
     product.words[1] = AddWithCarry(lowLow.high, lowHigh.low, carry);
-    product.words[2] = AddWithCarry(lowHigh.high, highHigh.low, carry);
-    product.words[3] = highHigh.high + carry;
+    product.words[2] = lowHigh.high + carry;
+    if (a.high == 0)
+        return product;
+    const Unsigned128 highLow = MultiplyWide(a.high, b.low);
+    const Unsigned128 highHigh = MultiplyWide(a.high, b.high);
     carry = 0;
     product.words[1] = AddWithCarry(product.words[1], highLow.low, carry);
     product.words[2] = AddWithCarry(product.words[2], highLow.high, carry);
+    product.words[3] = highHigh.high + carry;
+    carry = 0;
+    product.words[2] = AddWithCarry(product.words[2], highHigh.low, carry);
     product.words[3] += carry;
     return product;
 }
@@ -118,6 +122,35 @@ inline std::uint64_t BitsFrom(const Unsigned256& value, int position)
     if (shift != 0 && word < 3)
         bits |= value.words[word + 1] << (64 - shift);
     return bits;
+}
+
+// The leading 128 bits of a value of at least 128 bits, with the number of
+// bits below them and whether any of those is set.
+struct LeadingBits {
+    Unsigned128 bits; // the leading bit at bit 127
+    int dropped = 0;
+    bool sticky = false;
+};
+
+inline LeadingBits Leading128(const Unsigned256& value)
+{
+    const int top = value.words[3] != 0 ? 3 : value.words[2] != 0 ? 2 : 1;
+    const int zeros = std::countl_zero(value.words[top]);
+    const std::uint64_t high = value.words[top];
+    const std::uint64_t middle = value.words[top - 1];
+    const std::uint64_t low = top >= 2 ? value.words[top - 2] : 0;
+    LeadingBits leading;
+    leading.dropped = 64 * (top - 1) - zeros;
+    if (zeros == 0) {
+        leading.bits = {high, middle};
+        leading.sticky = low != 0;
+    } else {
+        leading.bits = {(high << zeros) | (middle >> (64 - zeros)), (middle << zeros) | (low >> (64 - zeros))};
+        leading.sticky = (low << zeros) != 0;
+    }
+    if (top == 3)
+        leading.sticky = leading.sticky || value.words[0] != 0;
+    return leading;
 }
 
 // value / 2^dropped rounded to the nearest integer, ties to even, for
