@@ -97,6 +97,20 @@ std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, int exponen
     return FieldsOf(RoundShiftRight(value, kExtendedMinUnitExponent - exponent).bits, kExtendedMinUnitExponent);
 }
 
+// Whether value × 2^exponent rounds to a normal value as every value less
+// than 512 units of its 128th leading bit above it does: the bits below the
+// rounding bit stay clear of a carry into it, and value is not a tie.
+bool RoundsLikeValuesJustAbove(const Unsigned256& value, int exponent)
+{
+    const LeadingBits leading = Leading128(value);
+    if (leading.dropped + 64 + exponent < kExtendedMinUnitExponent)
+        return false;
+    constexpr std::uint64_t halfBit = std::uint64_t{1} << 63;
+    const std::uint64_t belowHalf = leading.bits.low & ~halfBit;
+    const bool tie = (leading.bits.low & halfBit) != 0 && belowHalf == 0 && !leading.sticky;
+    return belowHalf < halfBit - 512 && !tie;
+}
+
 // numerator / denominator × 2^binaryExponent, rounded to nearest, ties to even.
 std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned denominator, int binaryExponent)
 {
@@ -213,7 +227,12 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
     const std::optional<ExtendedFields> low = RoundProduct(lower, power->exponent);
     if (!low)
         return std::nullopt;
-    if (truncated || !power->exact) {
+    // The upper bound is above the lower by less than 256 units of the lower's
+    // 128th leading bit: head × slack when nothing is truncated, where the
+    // lower has at least bit_width(head) + 127 bits; T + (head + 1) × slack
+    // below 2^130 otherwise, where head >= 10^37 > 2^122. Mostly that
+    // settles it without computing the upper bound.
+    if ((truncated || !power->exact) && !RoundsLikeValuesJustAbove(lower, power->exponent)) {
         Unsigned128 headBound = head; // head + truncated, at most 10^38
         if (truncated && ++headBound.low == 0)
             ++headBound.high;
