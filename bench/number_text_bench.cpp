@@ -2,6 +2,9 @@
 // the same texts and values: TextToReal beside strtold_l (with a "C" locale
 // object), RealToText in each format the program uses beside
 // snprintf("%.17Le") and std::to_chars of the double to 17 significant digits.
+// The benchmarks of the program's conversions count, outside the timing, how
+// many of their inputs each path decides: "bounds" (the 128-bit fast path)
+// and "division" (the exact big-integer path it hands over to).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/number_text_inputs.h"
+#include "core/decimal_digits.h"
+#include "core/decimal_text.h"
+#include "core/decimal_to_extended.h"
 #include "core/number_text.h"
 
 namespace {
@@ -20,10 +26,20 @@ namespace {
 using dosivane::FloatStyle;
 namespace inputs = dosivane::bench;
 
+void CountPaths(benchmark::State& state, int byBounds, int byDivision)
+{
+    state.counters["bounds"] = byBounds;
+    state.counters["division"] = byDivision;
+}
+
 template <std::vector<std::string> (*Texts)()>
 void BM_TextToReal(benchmark::State& state)
 {
     const std::vector<std::string> texts = Texts();
+    int byBounds = 0;
+    for (const std::string& text : texts)
+        byBounds += dosivane::detail::DecimalToExtendedByBounds(*dosivane::detail::ReadDecimalText(text, '.')) ? 1 : 0;
+    CountPaths(state, byBounds, static_cast<int>(texts.size()) - byBounds);
     for (auto _ : state) {
         for (const std::string& text : texts)
             benchmark::DoNotOptimize(dosivane::TextToReal(text, '.'));
@@ -57,6 +73,13 @@ void BM_RealToText(benchmark::State& state, std::vector<long double> (*values)()
                    int digits)
 {
     const std::vector<long double> shown = values();
+    int byBounds = 0;
+    int byDivision = 0;
+    for (const long double value : shown) {
+        if (value != 0) // zero is written without digits
+            ++(dosivane::detail::DecimalDigitsByBounds(value) ? byBounds : byDivision);
+    }
+    CountPaths(state, byBounds, byDivision);
     for (auto _ : state) {
         for (const long double value : shown)
             benchmark::DoNotOptimize(dosivane::RealToText(value, style, precision, digits, '.'));
