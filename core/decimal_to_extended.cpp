@@ -27,34 +27,51 @@ constexpr int kMaxTopExponent = kExtendedBias;
 // 2^-65 that rounding to 64 bits must resolve.
 constexpr std::int64_t kHeadDigits = 38;
 
-// The digits of N without its leading and trailing zeros: positions
-// [first, end) of the integer digits followed by the fraction digits.
+// The digits of N without its leading and trailing zeros: those of the
+// integer digits, then those of the fraction digits.
 class SignificantDigits {
 public:
     explicit SignificantDigits(const DecimalText& number)
         : integer_(number.integerDigits), fraction_(number.fractionDigits)
     {
-        const std::size_t total = integer_.size() + fraction_.size();
-        while (first_ < total && At(first_) == '0')
-            ++first_;
-        end_ = total;
-        while (end_ > first_ && At(end_ - 1) == '0')
-            --end_;
-        trailingZeros_ = static_cast<std::int64_t>(total - end_);
+        const std::size_t firstInInteger = integer_.find_first_not_of('0');
+        if (firstInInteger == std::string_view::npos) {
+            integer_ = {};
+            fraction_.remove_prefix(std::min(fraction_.find_first_not_of('0'), fraction_.size()));
+        } else {
+            integer_.remove_prefix(firstInInteger);
+        }
+        const std::size_t lastInFraction = fraction_.find_last_not_of('0');
+        if (lastInFraction == std::string_view::npos) {
+            trailingZeros_ = static_cast<std::int64_t>(fraction_.size());
+            fraction_ = {};
+            const std::size_t kept = integer_.find_last_not_of('0') + 1; // 0 when all are zeros
+            trailingZeros_ += static_cast<std::int64_t>(integer_.size() - kept);
+            integer_ = integer_.substr(0, kept);
+        } else {
+            trailingZeros_ = static_cast<std::int64_t>(fraction_.size() - lastInFraction - 1);
+            fraction_ = fraction_.substr(0, lastInFraction + 1);
+        }
     }
 
-    std::int64_t Count() const { return static_cast<std::int64_t>(end_ - first_); }
+    std::int64_t Count() const { return static_cast<std::int64_t>(integer_.size() + fraction_.size()); }
     std::int64_t TrailingZeros() const { return trailingZeros_; }
-    // The value of significant digit i, 0 <= i < Count().
-    std::uint32_t operator[](std::size_t i) const { return static_cast<std::uint32_t>(At(first_ + i) - '0'); }
+
+    // Calls use(d) with the value d of each significant digit from `from` to
+    // `to` (excluded), in order.
+    template <typename Use>
+    void Visit(std::size_t from, std::size_t to, Use use) const
+    {
+        const std::size_t split = integer_.size();
+        for (std::size_t i = from; i < std::min(to, split); ++i)
+            use(static_cast<std::uint32_t>(integer_[i] - '0'));
+        for (std::size_t i = std::max(from, split); i < to; ++i)
+            use(static_cast<std::uint32_t>(fraction_[i - split] - '0'));
+    }
 
 private:
-    char At(std::size_t i) const { return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()]; }
-
     std::string_view integer_;
     std::string_view fraction_;
-    std::size_t first_ = 0;
-    std::size_t end_ = 0;
     std::int64_t trailingZeros_ = 0;
 };
 
@@ -75,11 +92,10 @@ std::optional<ExtendedFields> FieldsOf(std::uint64_t significand, int unit)
 }
 
 // value × 2^exponent rounded to the 80-bit format (nearest, ties to even,
-// subnormals included), for a value of at least 128 bits; nullopt beyond the
-// largest finite value.
-std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, int exponent)
+// subnormals included), for a value of at least 128 bits whose leading bits
+// are `leading`; nullopt beyond the largest finite value.
+std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, const LeadingBits& leading, int exponent)
 {
-    const LeadingBits leading = Leading128(value);
     int unit = leading.dropped + 64 + exponent;
     std::uint64_t significand = leading.bits.high;
     if (unit >= kExtendedMinUnitExponent) {
@@ -97,12 +113,12 @@ std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, int exponen
     return FieldsOf(RoundShiftRight(value, kExtendedMinUnitExponent - exponent).bits, kExtendedMinUnitExponent);
 }
 
-// Whether value × 2^exponent rounds to a normal value as every value less
-// than 512 units of its 128th leading bit above it does: the bits below the
-// rounding bit stay clear of a carry into it, and value is not a tie.
-bool RoundsLikeValuesJustAbove(const Unsigned256& value, int exponent)
+// Whether a value × 2^exponent whose leading bits are `leading` rounds to a
+// normal value as every value less than 512 units of its 128th leading bit
+// above it does: the bits below the rounding bit stay clear of a carry into
+// it, and the value is not a tie.
+bool RoundsLikeValuesJustAbove(const LeadingBits& leading, int exponent)
 {
-    const LeadingBits leading = Leading128(value);
     if (leading.dropped + 64 + exponent < kExtendedMinUnitExponent)
         return false;
     constexpr std::uint64_t halfBit = std::uint64_t{1} << 63;
@@ -168,20 +184,18 @@ std::optional<long double> RoundScaled(const BigUnsigned& significand, std::int6
 }
 
 // The integer written by the first `count` significant digits, count <= 38.
-Unsigned128 HeadOf(const SignificantDigits& digits, int count)
+Unsigned128 HeadOf(const SignificantDigits& digits, std::size_t count)
 {
     std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i < static_cast<std::size_t>(std::min(count, 19)); ++i)
-        high = high * 10 + digits[i];
+    digits.Visit(0, std::min<std::size_t>(count, 19), [&](std::uint32_t d) { high = high * 10 + d; });
     if (count <= 19)
         return {0, high};
     std::uint64_t low = 0;
     std::uint64_t scale = 1;
-    for (; i < static_cast<std::size_t>(count); ++i) {
-        low = low * 10 + digits[i];
+    digits.Visit(19, count, [&](std::uint32_t d) {
+        low = low * 10 + d;
         scale *= 10;
-    }
+    });
     Unsigned128 head = MultiplyWide(high, scale);
     head.low += low;
     head.high += head.low < low ? 1u : 0u;
@@ -211,7 +225,7 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
 
     // head × 10^q <= N' × 10^exponent < (head + 1) × 10^q, equal unless truncated.
     const std::int64_t kept = std::min(count, kHeadDigits);
-    const Unsigned128 head = HeadOf(digits, static_cast<int>(kept));
+    const Unsigned128 head = HeadOf(digits, static_cast<std::size_t>(kept));
     const bool truncated = count > kept;
     // Within the table: q > kZeroDecade - 38 and q < kMaxFiniteDigits.
     const std::optional<ScaledPowerOfTen> power = PowerOfTen(static_cast<int>(exponent + count - kept));
@@ -224,7 +238,8 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
     // monotonic, so when both bounds round to the same value, so does the
     // value between them.
     const Unsigned256 lower = MultiplyWide(head, power->significand);
-    const std::optional<ExtendedFields> low = RoundProduct(lower, power->exponent);
+    const LeadingBits lowerBits = Leading128(lower);
+    const std::optional<ExtendedFields> low = RoundProduct(lower, lowerBits, power->exponent);
     if (!low)
         return std::nullopt;
     // The upper bound is above the lower by less than 256 units of the lower's
@@ -232,14 +247,14 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
     // lower has at least bit_width(head) + 127 bits; T + (head + 1) × slack
     // below 2^130 otherwise, where head >= 10^37 > 2^122. Mostly that
     // settles it without computing the upper bound.
-    if ((truncated || !power->exact) && !RoundsLikeValuesJustAbove(lower, power->exponent)) {
+    if ((truncated || !power->exact) && !RoundsLikeValuesJustAbove(lowerBits, power->exponent)) {
         Unsigned128 headBound = head; // head + truncated, at most 10^38
         if (truncated && ++headBound.low == 0)
             ++headBound.high;
         Unsigned256 upper = MultiplyWide(headBound, power->significand);
         if (!power->exact)
             Add(upper, MultiplyWide(headBound, Unsigned128{0, kPowerOfTenSlack}));
-        const std::optional<ExtendedFields> high = RoundProduct(upper, power->exponent);
+        const std::optional<ExtendedFields> high = RoundProduct(upper, Leading128(upper), power->exponent);
         if (!high || high->biasedExponent != low->biasedExponent || high->significand != low->significand)
             return std::nullopt;
     }
@@ -259,15 +274,15 @@ std::optional<long double> DecimalToExtendedByDivision(const DecimalText& number
     BigUnsigned significand;
     std::uint32_t chunk = 0;
     std::uint32_t chunkScale = 1;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(digitCount); ++i) {
-        chunk = chunk * 10 + digits[i];
+    digits.Visit(0, static_cast<std::size_t>(digitCount), [&](std::uint32_t d) {
+        chunk = chunk * 10 + d;
         chunkScale *= 10;
         if (chunkScale == 1000000000u) {
             significand.MultiplyAdd(chunkScale, chunk);
             chunk = 0;
             chunkScale = 1;
         }
-    }
+    });
     if (chunkScale != 1)
         significand.MultiplyAdd(chunkScale, chunk);
 
