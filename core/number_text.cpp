@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
@@ -94,6 +95,25 @@ std::string DecimalOf(std::int32_t value)
     return std::string(buffer, result.ptr);
 }
 
+// The nine decimal digits of value < 10^9, leading zeros included, two at a
+// time from a table of the pairs "00" to "99".
+void WriteNineDigits(std::uint32_t value, char* out)
+{
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (std::size_t i = 0; i < 100; ++i) {
+            pairs[2 * i] = static_cast<char>('0' + i / 10);
+            pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+    for (int i = 7; i >= 1; i -= 2) {
+        std::memcpy(out + i, &kPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    out[0] = static_cast<char>('0' + value);
+}
+
 // D: the significant digits a style shows, without trailing zeros (none for
 // zero or a value shown as zero).
 class ShownDigits {
@@ -103,11 +123,10 @@ public:
     // `exponent` grows when the carry adds a digit.
     ShownDigits(std::uint64_t r, int n, int& exponent)
     {
-        char all[detail::kSignificantDigits];
-        std::to_chars(all, all + detail::kSignificantDigits, r);
+        WriteNineDigits(static_cast<std::uint32_t>(r / 1000000000u), digits_);
+        WriteNineDigits(static_cast<std::uint32_t>(r % 1000000000u), digits_ + 9);
         size_ = n;
-        std::memcpy(digits_, all, static_cast<std::size_t>(n));
-        if (n < detail::kSignificantDigits && all[n] >= '5') {
+        if (n < detail::kSignificantDigits && digits_[n] >= '5') {
             while (size_ > 0 && digits_[size_ - 1] == '9')
                 --size_; // nines carried over become trailing zeros
             if (size_ == 0) {
