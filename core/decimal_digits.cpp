@@ -68,7 +68,7 @@ std::optional<DecimalDigits> DecimalDigitsByBounds(long double value)
         }
         const RoundedBits low = RoundShiftRight(lower, dropped);
         if (!power->exact) {
-            Unsigned256 upper = MultiplyWide(Unsigned128{0, m}, power->significand);
+            Unsigned256 upper = lower;
             Add(upper, Widen(MultiplyWide(m, kPowerOfTenSlack)));
             if (RoundShiftRight(upper, dropped).bits != low.bits)
                 return std::nullopt;

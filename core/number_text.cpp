@@ -174,7 +174,6 @@ public:
     {
         size_ = static_cast<std::size_t>(std::to_chars(text_ + size_, text_ + sizeof text_, value).ptr - text_);
     }
-    std::size_t Size() const { return size_; }
     std::string ToString() const { return std::string(text_, size_); }
 
 private:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Dosivane need,
-# and only those that are missing. Sourced by run.sh and test.sh.
+# and only those that are missing; the helpers the scripts' checks share.
+# Sourced by run.sh, test.sh and the other scripts of tools/.
 set -euo pipefail
 
 # Packages needed to build and run the program.
@@ -80,4 +81,20 @@ start_wine_session() {
 stop_wine_session() {
   "$DOSIVANE_WINESERVER" --kill 2>/dev/null || true
   [ -z "${DOSIVANE_XVFB_PID:-}" ] || kill "$DOSIVANE_XVFB_PID" 2>/dev/null || true
+}
+
+# One check of a script's test list: runs the command, prints "ok - " or
+# "FAILED - " and the description, and counts it in the caller's `passed` or
+# `failed`.
+check() { # description, then a command that must succeed
+  local description=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok - $description"
+  else failed=$((failed + 1)); echo "FAILED - $description"; fi
+}
+
+# Retries a command every tenth of a second until it succeeds, for at most
+# the given seconds.
+within() { # seconds, then a command retried until it succeeds
+  local tries=$(($1 * 10)); shift
+  until "$@"; do tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1; done
 }

@@ -52,15 +52,6 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all \
 if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then export LC_ALL=fr_FR.UTF-8; else export LC_ALL=C.UTF-8; fi
 
 passed=0 failed=0
-check() { # description, then a command that must succeed
-  local description=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok - $description"
-  else failed=$((failed + 1)); echo "FAILED - $description"; fi
-}
-within() { # seconds, then a command retried until it succeeds
-  local tries=$(($1 * 10)); shift
-  until "$@"; do tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1; done
-}
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 
 # --- The portable zip -------------------------------------------------------

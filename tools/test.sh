@@ -68,15 +68,6 @@ window_manager_smoke() (
   export DISPLAY=:$((100 + RANDOM % 100)) LC_ALL=C.UTF-8
   local pids=() passed=0 failed=0
   trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-  check() { # description, then a command that must succeed
-    local description=$1; shift
-    if "$@"; then passed=$((passed + 1)); echo "ok - $description"
-    else failed=$((failed + 1)); echo "FAILED - $description"; fi
-  }
-  within() { # seconds, then a command retried until it succeeds
-    local tries=$(($1 * 10)); shift
-    until "$@"; do tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1; done
-  }
   property() { xprop -id "$1" "$2" | sed 's/^[^=]*= //'; }
   visible_windows() { xdotool search --onlyvisible --class '^Dosivane$' 2>/dev/null || true; }
   # The centre of a button of a Designer form, relative to the window.

@@ -29,13 +29,7 @@ private:
 
     QString log() const { return path->filePath(QStringLiteral("starts.log")); }
 
-    QStringList starts() const
-    {
-        QFile file(log());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList starts() const { return FileLines(log()); }
 
 private slots:
     void init()

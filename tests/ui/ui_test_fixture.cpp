@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -95,6 +96,14 @@ void Click(QWidget* window, const QString& name)
 QStringList Lines(const QPlainTextEdit& memo)
 {
     return memo.toPlainText().split(QLatin1Char('\n'));
+}
+
+QStringList FileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 ProgramWindows::ProgramWindows() : form2(std::make_unique<TForm2>()), form1(form2->findChild<TForm1*>())

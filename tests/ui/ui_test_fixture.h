@@ -62,6 +62,10 @@ void Click(QWidget* window, const QString& name);
 
 QStringList Lines(const QPlainTextEdit& memo);
 
+// The non-empty lines of the file at `path`, none when it cannot be read: a
+// record that a stand-in program appends to.
+QStringList FileLines(const QString& path);
+
 // The program's windows as start-up creates them, the main window shown.
 struct ProgramWindows {
     ProgramWindows();

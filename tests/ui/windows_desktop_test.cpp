@@ -62,13 +62,7 @@ private:
         return QCoreApplication::applicationDirPath() + QStringLiteral("/calculator_stand_in.exe");
     }
     QString startsLog() const { return work.filePath(QStringLiteral("starts.log")); }
-    QStringList starts() const
-    {
-        QFile file(startsLog());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    QStringList starts() const { return FileLines(startsLog()); }
 
 private slots:
     void initTestCase()
