@@ -2,9 +2,11 @@
 // the same texts and values: TextToReal beside strtold_l (with a "C" locale
 // object), RealToText in each format the program uses beside
 // snprintf("%.17Le") and std::to_chars of the double to 17 significant digits.
-// The benchmarks of the program's conversions count, outside the timing, how
-// many of their inputs each path decides: "bounds" (the 128-bit fast path)
-// and "division" (the exact big-integer path it hands over to).
+// The C library's long double is the x87 80-bit format on the x86-64 hosts
+// the benchmarks run on: snprintf writes the same ten bytes as the program's
+// value. The benchmarks of the program's conversions count, outside the
+// timing, how many of their inputs each path decides: "bounds" (the 128-bit
+// fast path) and "division" (the exact big-integer path it hands over to).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -20,9 +22,11 @@
 #include "core/decimal_text.h"
 #include "core/decimal_to_extended.h"
 #include "core/number_text.h"
+#include "tests/core/x87_long_double.h"
 
 namespace {
 
+using dosivane::Extended;
 using dosivane::FloatStyle;
 namespace inputs = dosivane::bench;
 
@@ -69,27 +73,29 @@ BENCHMARK(BM_strtold_l<inputs::ExtremeTexts>)->Name("strtold_l/extreme");
 BENCHMARK(BM_TextToReal<inputs::DigitStringTexts>)->Name("TextToReal/digit_strings");
 BENCHMARK(BM_strtold_l<inputs::DigitStringTexts>)->Name("strtold_l/digit_strings");
 
-void BM_RealToText(benchmark::State& state, std::vector<long double> (*values)(), FloatStyle style, int precision,
+void BM_RealToText(benchmark::State& state, std::vector<Extended> (*values)(), FloatStyle style, int precision,
                    int digits)
 {
-    const std::vector<long double> shown = values();
+    const std::vector<Extended> shown = values();
     int byBounds = 0;
     int byDivision = 0;
-    for (const long double value : shown) {
-        if (value != 0) // zero is written without digits
+    for (const Extended value : shown) {
+        if (!value.IsZero()) // zero is written without digits
             ++(dosivane::detail::DecimalDigitsByBounds(value) ? byBounds : byDivision);
     }
     CountPaths(state, byBounds, byDivision);
     for (auto _ : state) {
-        for (const long double value : shown)
+        for (const Extended value : shown)
             benchmark::DoNotOptimize(dosivane::RealToText(value, style, precision, digits, '.'));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shown.size()));
 }
 
-void BM_snprintf(benchmark::State& state, std::vector<long double> (*values)())
+void BM_snprintf(benchmark::State& state, std::vector<Extended> (*values)())
 {
-    const std::vector<long double> shown = values();
+    std::vector<long double> shown;
+    for (const Extended value : values())
+        shown.push_back(dosivane::test::ToLongDouble(value));
     char buffer[64];
     for (auto _ : state) {
         for (const long double value : shown) {
@@ -100,11 +106,11 @@ void BM_snprintf(benchmark::State& state, std::vector<long double> (*values)())
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shown.size()));
 }
 
-void BM_to_chars(benchmark::State& state, std::vector<long double> (*values)())
+void BM_to_chars(benchmark::State& state, std::vector<Extended> (*values)())
 {
     std::vector<double> shown;
-    for (const long double value : values())
-        shown.push_back(static_cast<double>(value));
+    for (const Extended value : values())
+        shown.push_back(dosivane::ToDouble(value));
     char buffer[64];
     for (auto _ : state) {
         for (const double value : shown) {
@@ -132,7 +138,7 @@ const bool kRealToTextRegistered = [] {
     };
     const struct {
         const char* name;
-        std::vector<long double> (*values)();
+        std::vector<Extended> (*values)();
     } classes[] = {{"shown", inputs::ShownValues}, {"range", inputs::RangeValues}};
     for (const auto& values : classes) {
         const std::string suffix = std::string("/") + values.name;

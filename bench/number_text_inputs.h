@@ -82,31 +82,31 @@ inline std::vector<std::string> DigitStringTexts()
 
 // Values the program shows: doubles of a few significant digits, from masses
 // of a few micrograms to molar masses of a few hundred g/mol.
-inline std::vector<long double> ShownValues()
+inline std::vector<Extended> ShownValues()
 {
     std::mt19937_64 random(4);
-    std::vector<long double> values;
+    std::vector<Extended> values;
     for (int i = 0; i < 1000; ++i) {
         const auto digits = static_cast<long long>(random() % 1000000);
         const int exponent = static_cast<int>(random() % 12) - 9;
         const std::string text = std::to_string(digits) + "E" + std::to_string(exponent);
-        values.push_back(static_cast<double>(TextToReal(text, '.')));
+        values.push_back(Extended::FromDouble(ToDouble(TextToReal(text, '.'))));
     }
     return values;
 }
 
 // Doubles of random bit patterns: every binary exponent equally likely, from
 // subnormals to the largest, with full 53-bit significands.
-inline std::vector<long double> RangeValues()
+inline std::vector<Extended> RangeValues()
 {
     std::mt19937_64 random(6);
-    std::vector<long double> values;
+    std::vector<Extended> values;
     while (values.size() < 1000) {
         const std::uint64_t bits = random();
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
         if (std::isfinite(value) && value != 0)
-            values.push_back(value);
+            values.push_back(Extended::FromDouble(value));
     }
     return values;
 }

@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "core/big_unsigned.h"
-#include "core/extended_format.h"
 #include "core/powers_of_ten.h"
 #include "core/wide_unsigned.h"
 
@@ -22,20 +21,19 @@ int FloorLog10OfPowerOf2(int e)
 
 } // namespace
 
-DecimalDigits ExactDecimalDigits(long double value)
+DecimalDigits ExactDecimalDigits(Extended value)
 {
     if (const std::optional<DecimalDigits> digits = DecimalDigitsByBounds(value))
         return *digits;
     return DecimalDigitsByDivision(value);
 }
 
-std::optional<DecimalDigits> DecimalDigitsByBounds(long double value)
+std::optional<DecimalDigits> DecimalDigitsByBounds(Extended value)
 {
-    const ExtendedFields fields = SplitExtended(value);
     // magnitude = m × 2^unit with the leading bit of m at bit 63.
-    const int shift = std::countl_zero(fields.significand);
-    const std::uint64_t m = fields.significand << shift;
-    const int unit = UnitExponent(fields.biasedExponent) - shift;
+    const int shift = std::countl_zero(value.Significand());
+    const std::uint64_t m = value.Significand() << shift;
+    const int unit = value.UnitExponent() - shift;
     int x = FloorLog10OfPowerOf2(63 + unit) + 1;
     int step = 0; // the direction x moved in: moving back means the bounds straddle a power of ten
     for (;;) {
@@ -79,17 +77,16 @@ std::optional<DecimalDigits> DecimalDigitsByBounds(long double value)
     }
 }
 
-DecimalDigits DecimalDigitsByDivision(long double value)
+DecimalDigits DecimalDigitsByDivision(Extended value)
 {
-    const ExtendedFields fields = SplitExtended(value);
-    const int unit = UnitExponent(fields.biasedExponent);
-    const int top = static_cast<int>(std::bit_width(fields.significand)) - 1 + unit;
+    const int unit = value.UnitExponent();
+    const int top = static_cast<int>(std::bit_width(value.Significand())) - 1 + unit;
     // The magnitude lies in [10^(x-1), 10^x) for this x or the next one.
     int x = FloorLog10OfPowerOf2(top) + 1;
     for (;;) {
         // digits = magnitude × 10^(18 - x) = significand × 5^scale × 2^(unit + scale)
         const int scale = kSignificantDigits - x;
-        BigUnsigned numerator(fields.significand);
+        BigUnsigned numerator(value.Significand());
         BigUnsigned denominator(1);
         if (scale >= 0)
             numerator.MultiplyByPowerOf5(scale);

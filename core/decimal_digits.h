@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/extended.h"
+
 namespace dosivane::detail {
 
 inline constexpr int kSignificantDigits = 18;
@@ -17,14 +19,14 @@ struct DecimalDigits {
 // R is the magnitude of `value` rounded to 18 significant digits, to nearest
 // with ties to even, computed exactly. `value` must be finite and not zero.
 // Tries DecimalDigitsByBounds, then divides.
-DecimalDigits ExactDecimalDigits(long double value);
+DecimalDigits ExactDecimalDigits(Extended value);
 
 // The fast path: the 64-bit significand times a 128-bit power of ten gives a
 // lower and an upper bound of magnitude × 10^(18 - X); when both round to the
 // same integer, that is R. nullopt when they do not.
-std::optional<DecimalDigits> DecimalDigitsByBounds(long double value);
+std::optional<DecimalDigits> DecimalDigitsByBounds(Extended value);
 
 // The exact path: big-integer division.
-DecimalDigits DecimalDigitsByDivision(long double value);
+DecimalDigits DecimalDigitsByDivision(Extended value);
 
 } // namespace dosivane::detail

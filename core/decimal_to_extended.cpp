@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/big_unsigned.h"
-#include "core/extended_format.h"
 #include "core/powers_of_ten.h"
 #include "core/wide_unsigned.h"
 
@@ -21,7 +20,7 @@ constexpr std::int64_t kMaxFiniteDigits = 4933;
 // 1.82 × 10^-4951) and round to zero.
 constexpr std::int64_t kZeroDecade = -4951;
 // Largest binary exponent of a finite value's leading bit.
-constexpr int kMaxTopExponent = kExtendedBias;
+constexpr int kMaxTopExponent = Extended::kBias;
 // The digits of N that the fast path multiplies: 10^38 < 2^127, and a head
 // of 38 digits bounds the value within a relative 10^-37, far finer than the
 // 2^-65 that rounding to 64 bits must resolve.
@@ -75,30 +74,27 @@ private:
     std::int64_t trailingZeros_ = 0;
 };
 
-// The 80-bit fields of significand × 2^unit, where unit is the smallest one
+// The 80-bit value significand × 2^unit, where unit is the smallest one
 // when the significand lacks its integer bit (subnormal); nullopt beyond the
 // largest finite value.
-std::optional<ExtendedFields> FieldsOf(std::uint64_t significand, int unit)
+std::optional<Extended> ValueOf(std::uint64_t significand, int unit)
 {
-    ExtendedFields fields;
     if (significand == 0)
-        return fields;
+        return Extended();
     if (static_cast<int>(std::bit_width(significand)) - 1 + unit > kMaxTopExponent)
         return std::nullopt;
-    fields.significand = significand;
-    fields.biasedExponent = (significand >> 63) != 0 ? static_cast<std::uint16_t>(unit + 63 + kExtendedBias)
-                                                     : std::uint16_t{0};
-    return fields;
+    const int biased = (significand >> 63) != 0 ? unit - Extended::kMinUnitExponent + 1 : 0;
+    return Extended::FromFields(false, static_cast<std::uint16_t>(biased), significand);
 }
 
 // value × 2^exponent rounded to the 80-bit format (nearest, ties to even,
 // subnormals included), for a value of at least 128 bits whose leading bits
 // are `leading`; nullopt beyond the largest finite value.
-std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, const LeadingBits& leading, int exponent)
+std::optional<Extended> RoundProduct(const Unsigned256& value, const LeadingBits& leading, int exponent)
 {
     int unit = leading.dropped + 64 + exponent;
     std::uint64_t significand = leading.bits.high;
-    if (unit >= kExtendedMinUnitExponent) {
+    if (unit >= Extended::kMinUnitExponent) {
         // A normal value: the rounding bit is the leading bit of the low half.
         const bool half = (leading.bits.low >> 63) != 0;
         const bool beyondHalf = (leading.bits.low << 1) != 0 || leading.sticky;
@@ -106,11 +102,11 @@ std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, const Leadi
             significand = std::uint64_t{1} << 63;
             ++unit;
         }
-        return FieldsOf(significand, unit);
+        return ValueOf(significand, unit);
     }
     // Subnormal: fewer significand bits, from the smallest unit up; rounding
     // up may reach the smallest normal value.
-    return FieldsOf(RoundShiftRight(value, kExtendedMinUnitExponent - exponent).bits, kExtendedMinUnitExponent);
+    return ValueOf(RoundShiftRight(value, Extended::kMinUnitExponent - exponent).bits, Extended::kMinUnitExponent);
 }
 
 // Whether a value × 2^exponent whose leading bits are `leading` rounds to a
@@ -119,7 +115,7 @@ std::optional<ExtendedFields> RoundProduct(const Unsigned256& value, const Leadi
 // it, and the value is not a tie.
 bool RoundsLikeValuesJustAbove(const LeadingBits& leading, int exponent)
 {
-    if (leading.dropped + 64 + exponent < kExtendedMinUnitExponent)
+    if (leading.dropped + 64 + exponent < Extended::kMinUnitExponent)
         return false;
     constexpr std::uint64_t halfBit = std::uint64_t{1} << 63;
     const std::uint64_t belowHalf = leading.bits.low & ~halfBit;
@@ -128,7 +124,7 @@ bool RoundsLikeValuesJustAbove(const LeadingBits& leading, int exponent)
 }
 
 // numerator / denominator × 2^binaryExponent, rounded to nearest, ties to even.
-std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned denominator, int binaryExponent)
+std::optional<Extended> RoundQuotient(BigUnsigned numerator, BigUnsigned denominator, int binaryExponent)
 {
     // Scale so that the quotient has at least 67 bits: the 64 significand
     // bits, the rounding bit and spare; the remainder says whether anything
@@ -145,7 +141,7 @@ std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned deno
     const int quotientUnit = binaryExponent - scale;
     const int quotientBits = quotient.BitLength();
     const int top = quotientBits - 1 + quotientUnit;
-    int unit = std::max(top - 63, kExtendedMinUnitExponent);
+    int unit = std::max(top - 63, Extended::kMinUnitExponent);
     const int dropped = unit - quotientUnit;
     std::uint64_t significand = dropped >= quotientBits ? 0 : quotient.BitsFrom(dropped);
     const bool half = quotient.Bit(dropped - 1);
@@ -157,20 +153,17 @@ std::optional<long double> RoundQuotient(BigUnsigned numerator, BigUnsigned deno
             ++unit;
         }
     }
-    const std::optional<ExtendedFields> fields = FieldsOf(significand, unit);
-    if (!fields)
-        return std::nullopt;
-    return JoinExtended(*fields);
+    return ValueOf(significand, unit);
 }
 
 // significand × 10^exponent, where significand has `digitCount` digits.
-std::optional<long double> RoundScaled(const BigUnsigned& significand, std::int64_t digitCount,
+std::optional<Extended> RoundScaled(const BigUnsigned& significand, std::int64_t digitCount,
                                        std::int64_t exponent)
 {
     if (digitCount - 1 + exponent >= kMaxFiniteDigits)
         return std::nullopt;
     if (digitCount + exponent <= kZeroDecade)
-        return 0.0L;
+        return Extended();
     // Now |exponent| < 10^4, and 10^e = 5^e × 2^e.
     const int e = static_cast<int>(exponent);
     if (e >= 0) {
@@ -204,19 +197,19 @@ Unsigned128 HeadOf(const SignificantDigits& digits, std::size_t count)
 
 } // namespace
 
-std::optional<long double> DecimalToExtended(const DecimalText& number)
+std::optional<Extended> DecimalToExtended(const DecimalText& number)
 {
-    if (const std::optional<long double> value = DecimalToExtendedByBounds(number))
+    if (const std::optional<Extended> value = DecimalToExtendedByBounds(number))
         return value;
     return DecimalToExtendedByDivision(number);
 }
 
-std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
+std::optional<Extended> DecimalToExtendedByBounds(const DecimalText& number)
 {
     const SignificantDigits digits(number);
     const std::int64_t count = digits.Count();
     if (count == 0)
-        return 0.0L;
+        return Extended();
     // The value is N' × 10^exponent with N' the significant digits.
     const std::int64_t exponent = number.exponent + digits.TrailingZeros();
     const bool surelyFinite = count + digits.TrailingZeros() < kMaxFiniteDigits;
@@ -239,7 +232,7 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
     // value between them.
     const Unsigned256 lower = MultiplyWide(head, power->significand);
     const LeadingBits lowerBits = Leading128(lower);
-    const std::optional<ExtendedFields> low = RoundProduct(lower, lowerBits, power->exponent);
+    const std::optional<Extended> low = RoundProduct(lower, lowerBits, power->exponent);
     if (!low)
         return std::nullopt;
     // The upper bound is above the lower by less than 256 units of the lower's
@@ -254,19 +247,19 @@ std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number)
         Unsigned256 upper = MultiplyWide(headBound, power->significand);
         if (!power->exact)
             Add(upper, MultiplyWide(headBound, Unsigned128{0, kPowerOfTenSlack}));
-        const std::optional<ExtendedFields> high = RoundProduct(upper, Leading128(upper), power->exponent);
-        if (!high || high->biasedExponent != low->biasedExponent || high->significand != low->significand)
+        const std::optional<Extended> high = RoundProduct(upper, Leading128(upper), power->exponent);
+        if (high != low)
             return std::nullopt;
     }
-    return JoinExtended(*low);
+    return low;
 }
 
-std::optional<long double> DecimalToExtendedByDivision(const DecimalText& number)
+std::optional<Extended> DecimalToExtendedByDivision(const DecimalText& number)
 {
     const SignificantDigits digits(number);
     const std::int64_t digitCount = digits.Count();
     if (digitCount == 0)
-        return 0.0L;
+        return Extended();
     if (digitCount > kMaxFiniteDigits)
         return std::nullopt;
     const std::int64_t trailingZeros = digits.TrailingZeros();

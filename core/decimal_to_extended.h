@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/decimal_text.h"
+#include "core/extended.h"
 
 namespace dosivane::detail {
 
@@ -12,17 +13,17 @@ namespace dosivane::detail {
 // 80-bit value, ties to even. Values below the subnormal range round to +0.
 // Returns nullopt when N alone, or N × 10^exponent, rounds beyond the largest
 // finite 80-bit value. Tries DecimalToExtendedByBounds, then divides.
-std::optional<long double> DecimalToExtended(const DecimalText& number);
+std::optional<Extended> DecimalToExtended(const DecimalText& number);
 
 // The fast path: the first 19 significant digits of N times a 128-bit power
 // of ten give a lower and an upper bound of the value; when both round to
 // the same finite 80-bit value, that is the value. nullopt when they do not,
 // or when the value surely overflows or rounds to zero, or N alone might
 // overflow: the caller then divides.
-std::optional<long double> DecimalToExtendedByBounds(const DecimalText& number);
+std::optional<Extended> DecimalToExtendedByBounds(const DecimalText& number);
 
 // The exact path: big-integer division, linear in the number of digits up to
 // a bounded amount of arithmetic. Same result and nullopt as DecimalToExtended.
-std::optional<long double> DecimalToExtendedByDivision(const DecimalText& number);
+std::optional<Extended> DecimalToExtendedByDivision(const DecimalText& number);
 
 } // namespace dosivane::detail

@@ -64,17 +64,19 @@ MolarMassOutcome CalculateMolarMass(const FormulaTexts& texts)
                     continue;
                 }
                 const std::string effectiveText = IntegerToText(*effective);
-                const double count = static_cast<double>(TextToReal(effectiveText));
-                const long double product = static_cast<long double>(count) * element.atomicMass;
-                total = static_cast<double>(total + product);
-                const double partialMass = static_cast<double>(product);
+                const double count = ToDouble(TextToReal(effectiveText));
+                // The product goes into the sum unrounded; only the sum is
+                // stored as a double.
+                const Extended product = Extended::FromDouble(count) * Extended::FromDouble(element.atomicMass);
+                total = ToDouble(Extended::FromDouble(total) + product);
+                const double partialMass = ToDouble(product);
 
                 std::string line{PartialLineStart};
                 line += symbol;
                 line += slot == 0 ? FirstSlotSeparator : OtherSlotSeparator;
                 line += multiplied ? effectiveText : texts.counts[slot];
                 line += '=';
-                line += RealToText(partialMass, FloatStyle::General, 6, 3);
+                line += RealToText(Extended::FromDouble(partialMass), FloatStyle::General, 6, 3);
                 outcome.partialEntries.emplace_back(std::move(line));
             } catch (const std::exception&) {
                 outcome.partialEntries.emplace_back(FailureMark{});
@@ -82,7 +84,7 @@ MolarMassOutcome CalculateMolarMass(const FormulaTexts& texts)
         }
     }
 
-    outcome.totalText = RealToText(total, FloatStyle::Fixed, 6, 1);
+    outcome.totalText = RealToText(Extended::FromDouble(total), FloatStyle::Fixed, 6, 1);
     outcome.closingLines = {
         std::string{Rule},
         " en additionnant les résultats partiels ",

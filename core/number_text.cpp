@@ -10,7 +10,6 @@
 #include "core/decimal_digits.h"
 #include "core/decimal_text.h"
 #include "core/decimal_to_extended.h"
-#include "core/extended_format.h"
 
 namespace dosivane {
 
@@ -274,39 +273,37 @@ std::string IntegerToText(std::int32_t value)
     return DecimalOf(value);
 }
 
-long double TextToReal(std::string_view text, char mark)
+Extended TextToReal(std::string_view text, char mark)
 {
     const std::optional<detail::DecimalText> number = detail::ReadDecimalText(text, mark);
     if (!number)
         ThrowNotReal(text);
-    const std::optional<long double> magnitude = detail::DecimalToExtended(*number);
+    const std::optional<Extended> magnitude = detail::DecimalToExtended(*number);
     if (!magnitude)
         ThrowNotReal(text);
-    detail::ExtendedFields fields = detail::SplitExtended(*magnitude);
-    fields.negative = number->negative; // "-0" reads as a negative zero
-    return detail::JoinExtended(fields);
+    // "-0" reads as a negative zero
+    return Extended::FromFields(number->negative, magnitude->BiasedExponent(), magnitude->Significand());
 }
 
-long double TextToReal(std::string_view text)
+Extended TextToReal(std::string_view text)
 {
     return TextToReal(text, DecimalMark());
 }
 
-std::string RealToText(long double value, FloatStyle style, int precision, int digits, char mark)
+std::string RealToText(Extended value, FloatStyle style, int precision, int digits, char mark)
 {
     const int p = std::clamp(precision, 2, 18);
     digits = std::clamp(digits, 0, 18);
-    const detail::ExtendedFields fields = detail::SplitExtended(value);
-    if (fields.biasedExponent == detail::kExtendedMaxBiasedExponent) {
-        if ((fields.significand << 1) != 0)
+    if (value.BiasedExponent() == Extended::kMaxBiasedExponent) {
+        if ((value.Significand() << 1) != 0)
             return "NAN";
-        return fields.negative ? "-INF" : "INF";
+        return value.Negative() ? "-INF" : "INF";
     }
 
     // D, the digits to show (none for zero), and X, the decimal exponent.
     ShownDigits d;
     int x = 0;
-    if (fields.significand != 0) {
+    if (value.Significand() != 0) {
         const detail::DecimalDigits exact = detail::ExactDecimalDigits(value);
         x = exact.exponent;
         const int n = style == FloatStyle::Fixed ? x + digits : p;
@@ -315,7 +312,7 @@ std::string RealToText(long double value, FloatStyle style, int precision, int d
         else
             d = ShownDigits(exact.digits, std::min(n, p), x);
     }
-    const bool negative = fields.negative && !d.Empty();
+    const bool negative = value.Negative() && !d.Empty();
 
     if (style == FloatStyle::Fixed && x > p)
         style = FloatStyle::General;
@@ -330,7 +327,7 @@ std::string RealToText(long double value, FloatStyle style, int precision, int d
     return FixedLayout(negative, d, x, digits, mark);
 }
 
-std::string RealToText(long double value, FloatStyle style, int precision, int digits)
+std::string RealToText(Extended value, FloatStyle style, int precision, int digits)
 {
     return RealToText(value, style, precision, digits, DecimalMark());
 }

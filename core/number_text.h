@@ -6,20 +6,18 @@
 // the same for reading and writing. The overloads without a `mark` argument use
 // the process-wide mark (DecimalMark()); the ones with it are pure functions.
 //
-// Real values are x87 80-bit extended values (64-bit significand). None of
-// these functions reads the C library's locale, so the results are the same
-// whatever locale the process has set.
+// Real values are 80-bit extended values (64-bit significand, core/extended.h).
+// None of these functions reads the C library's locale or uses the
+// floating-point unit, so the results are the same whatever locale the
+// process has set, on every processor.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384,
-              "Dosivane computes in the x87 80-bit extended format: "
-              "long double must have a 64-bit significand (GCC or Clang on x86 or x86-64)");
+#include "core/extended.h"
 
 namespace dosivane {
 
@@ -51,8 +49,8 @@ std::string IntegerToText(std::int32_t value);
 // whole value round beyond the largest finite 80-bit value. The arithmetic is
 // exact integer arithmetic: the floating-point environment is neither read nor
 // changed, and no floating-point exception can arise.
-long double TextToReal(std::string_view text, char mark);
-long double TextToReal(std::string_view text);
+Extended TextToReal(std::string_view text, char mark);
+Extended TextToReal(std::string_view text);
 
 // Writes `value` in `style`. `precision` (limited to 2..18) is the number of
 // significant digits; `digits` (limited to 0..18) is the number of decimals for
@@ -60,8 +58,8 @@ long double TextToReal(std::string_view text);
 // counts as 0).
 // The 18 significant digits the styles round from are exact (ties to even);
 // the styles then round half away from zero on those digits. Never throws.
-std::string RealToText(long double value, FloatStyle style, int precision, int digits, char mark);
-std::string RealToText(long double value, FloatStyle style, int precision, int digits);
+std::string RealToText(Extended value, FloatStyle style, int precision, int digits, char mark);
+std::string RealToText(Extended value, FloatStyle style, int precision, int digits);
 
 // The decimal separator in force for the whole process ("." until loaded).
 char DecimalMark();

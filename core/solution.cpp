@@ -29,12 +29,12 @@ constexpr std::array<QuantityFields, 3> Inputs{{
 
 } // namespace
 
-double StoreAsDouble(long double value)
+double StoreAsDouble(Extended value)
 {
     // As in IEEE arithmetic, only a value that rounds beyond the largest
     // double overflows; one just above it may still round down to it.
-    const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value))
+    const double stored = ToDouble(value);
+    if (std::isinf(stored) && !value.IsInfinite())
         throw OverflowError();
     return stored;
 }
@@ -65,14 +65,14 @@ void ValidateSolution(SolutionState& state, SolutionView& view)
         verif(text, view);
         // The check only warns: a bad text fails here with its ConversionError.
         state.*input.value = StoreAsDouble(TextToReal(text));
-        state.*input.text = RealToText(state.*input.value, FloatStyle::General, input.precision, 3);
+        state.*input.text = RealToText(Extended::FromDouble(state.*input.value), FloatStyle::General, input.precision, 3);
     }
 
     // m is formed from c, V and M in extended precision, not from the rounded n.
-    const long double cV = static_cast<long double>(state.c) * state.V;
-    state.m = StoreAsDouble(cV * state.M);
-    state.mScientificText = RealToText(state.m, FloatStyle::Scientific, 4, 2);
-    state.mDecimalText = RealToText(state.m, FloatStyle::Fixed, 6, 3);
+    const Extended cV = Extended::FromDouble(state.c) * Extended::FromDouble(state.V);
+    state.m = StoreAsDouble(cV * Extended::FromDouble(state.M));
+    state.mScientificText = RealToText(Extended::FromDouble(state.m), FloatStyle::Scientific, 4, 2);
+    state.mDecimalText = RealToText(Extended::FromDouble(state.m), FloatStyle::Fixed, 6, 3);
     view.ShowMass(state.mScientificText, state.mDecimalText);
 
     view.AppendLogLine("voici le détail des calculs effectués par l ordinateur");
@@ -86,7 +86,7 @@ void ValidateSolution(SolutionState& state, SolutionView& view)
     // c x V can overflow while c x V x M does not (M below 1): lines 1 to 7
     // are then already shown.
     state.n = StoreAsDouble(cV);
-    state.nText = RealToText(state.n, FloatStyle::General, 6, 3);
+    state.nText = RealToText(Extended::FromDouble(state.n), FloatStyle::General, 6, 3);
 
     view.AppendLogLine(ShortRule);
     view.AppendLogLine("la quantité de matière est donnée par n = c xV");

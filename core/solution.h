@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
+
 namespace dosivane {
 
 // Raised when a value beyond the largest finite double is stored as a double.
@@ -19,7 +21,7 @@ public:
 // Rounds an extended value to the nearest double; throws OverflowError when
 // its magnitude is beyond the largest finite double. Values too small become
 // subnormal or zero.
-double StoreAsDouble(long double value);
+double StoreAsDouble(Extended value);
 
 enum class Quantity { Concentration, Volume, MolarMass };
 enum class CheckOutcome { Empty, NotReal, Valid };

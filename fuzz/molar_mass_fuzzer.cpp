@@ -5,7 +5,6 @@
 // conversions: the failure of the first rejected count, or every partial line,
 // the total and the closing lines. A second run after a reset must give the
 // same outcome.
-#include <cfloat>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/element_table.h"
+#include "core/extended.h"
 #include "core/molar_mass.h"
 #include "core/number_text.h"
 #include "fuzz/fuzz_support.h"
@@ -56,17 +56,19 @@ Expected Recalculate(const FormulaTexts& texts)
                 expected.partialEntries.emplace_back(FailureMark{});
                 continue;
             }
-            const auto count = static_cast<double>(product);
-            total = static_cast<double>(static_cast<long double>(total) +
-                                        static_cast<long double>(count) * element.atomicMass);
-            const auto partial = static_cast<double>(static_cast<long double>(count) * element.atomicMass);
+            // count × mass in the 80-bit format, added to the total unrounded;
+            // the sum and the partial mass are each stored as a double.
+            const Extended mass = Extended::FromInteger(product) * Extended::FromDouble(element.atomicMass);
+            total = ToDouble(Extended::FromDouble(total) + mass);
+            const double partial = ToDouble(mass);
             const std::string shownCount =
                 grouped ? IntegerToText(static_cast<std::int32_t>(product)) : texts.counts[static_cast<std::size_t>(slot)];
             expected.partialEntries.emplace_back(" calcul partiel de  M {" + symbol + (slot == 0 ? "}X " : "}  X ") +
-                                                 shownCount + "=" + RealToText(partial, FloatStyle::General, 6, 3));
+                                                 shownCount + "=" +
+                                                 RealToText(Extended::FromDouble(partial), FloatStyle::General, 6, 3));
         }
     }
-    expected.totalText = RealToText(total, FloatStyle::Fixed, 6, 1);
+    expected.totalText = RealToText(Extended::FromDouble(total), FloatStyle::Fixed, 6, 1);
     return expected;
 }
 

@@ -7,18 +7,18 @@
 //   value, made canonical); missing bytes are zero.
 // Checks the layout of each style, that every finite text reads back with
 // TextToReal to a value as near as the precision allows, that General and
-// Scientific with precision 18 give back the same double, and (with glibc,
-// which can switch them on) that the program's floating-point traps never fire
-// for a double.
+// Scientific with precision 18 give back the same double, and that writing
+// raises none of the floating-point exceptions the program traps (with glibc,
+// which can switch the traps on, they must not fire either).
 #include <algorithm>
+#include <array>
 #include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
 #include "core/number_text.h"
 #include "fuzz/fuzz_support.h"
 
@@ -28,7 +28,7 @@ using fuzz::Check;
 namespace {
 
 struct Request {
-    long double value = 0;
+    Extended value;
     bool fromDouble = true;
     FloatStyle style = FloatStyle::General;
     int precision = 0;
@@ -50,13 +50,15 @@ Request Decode(const std::uint8_t* data, std::size_t size)
     if (request.fromDouble) {
         double value = 0;
         std::memcpy(&value, bytes + 3, sizeof value);
-        request.value = value;
+        request.value = Extended::FromDouble(value);
     } else {
         // The integer bit of a canonical 80-bit value is set exactly when the
         // exponent is not zero; other encodings never come out of arithmetic.
         const bool exponentIsZero = bytes[11] == 0 && (bytes[12] & 0x7f) == 0;
         bytes[10] = static_cast<std::uint8_t>(exponentIsZero ? bytes[10] & 0x7f : bytes[10] | 0x80);
-        std::memcpy(&request.value, bytes + 3, 10);
+        Extended::Bytes layout{};
+        std::memcpy(layout.data(), bytes + 3, layout.size());
+        request.value = Extended::FromBytes(layout);
     }
     return request;
 }
@@ -64,6 +66,43 @@ Request Decode(const std::uint8_t* data, std::size_t size)
 int Clamp(int precision)
 {
     return std::clamp(precision, 2, 18);
+}
+
+// Below zero: negative and not a zero (the values are canonical).
+bool BelowZero(Extended value)
+{
+    return value.Negative() && !value.IsZero();
+}
+
+Extended Magnitude(Extended value)
+{
+    return Extended::FromFields(false, value.BiasedExponent(), value.Significand());
+}
+
+Extended Negated(Extended value)
+{
+    return Extended::FromFields(!value.Negative(), value.BiasedExponent(), value.Significand());
+}
+
+// |a| <= |b| for finite canonical values: the biased exponent, then the
+// significand, order the magnitudes, subnormals and zeros included.
+bool MagnitudeAtMost(Extended a, Extended b)
+{
+    if (a.BiasedExponent() != b.BiasedExponent())
+        return a.BiasedExponent() < b.BiasedExponent();
+    return a.Significand() <= b.Significand();
+}
+
+// 10^-n for n in 0..18 as doubles, as near as a double gets: the bounds they
+// make are far looser than a double's rounding.
+constexpr std::array<double, 19> kNegativePowersOf10 = {
+    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,
+    1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18,
+};
+
+Extended PowerOf10(int negativeExponent)
+{
+    return Extended::FromDouble(kNegativePowersOf10[static_cast<std::size_t>(negativeExponent)]);
 }
 
 bool SameDouble(double a, double b)
@@ -103,7 +142,7 @@ void CheckLayout(const Request& request, const std::string& text)
     std::string_view rest = text;
     if (!rest.empty() && rest.front() == '-') {
         rest.remove_prefix(1);
-        Check(request.value < 0, "only a negative value is written with a sign", text);
+        Check(BelowZero(request.value), "only a negative value is written with a sign", text);
     }
     const auto e = rest.find('E');
     const std::string_view mantissa = rest.substr(0, e);
@@ -116,7 +155,7 @@ void CheckLayout(const Request& request, const std::string& text)
     const int precision = Clamp(request.precision);
 
     if (request.style == FloatStyle::Scientific) {
-        Check((text.front() == '-') == (request.value < 0), "a negative value is written with a sign", text);
+        Check((text.front() == '-') == BelowZero(request.value), "a negative value is written with a sign", text);
         Check(integerPart.size() == 1 && fraction.size() == static_cast<std::size_t>(precision - 1),
               "Scientific writes exactly precision digits", text);
         Check(e != std::string_view::npos, "Scientific writes an exponent", text);
@@ -133,7 +172,7 @@ void CheckLayout(const Request& request, const std::string& text)
         return;
     }
     // General, or Fixed turned into General.
-    Check((text.front() == '-') == (request.value < 0), "a negative value is written with a sign", text);
+    Check((text.front() == '-') == BelowZero(request.value), "a negative value is written with a sign", text);
     Check(markAt == std::string_view::npos || (!fraction.empty() && fraction.back() != '0'),
           "General writes no trailing zeros", text);
     if (exponentForm) {
@@ -148,28 +187,31 @@ void CheckLayout(const Request& request, const std::string& text)
 
 void CheckReadsBack(const Request& request, const std::string& text)
 {
-    long double back = 0;
+    Extended back;
     try {
         back = TextToReal(text, request.mark);
     } catch (const ConversionError&) {
         fuzz::Fail("every finite text reads back", text);
     }
-    const long double value = request.value;
-    if (std::fabs(value) < LDBL_MIN) {
+    const Extended value = request.value;
+    if (value.BiasedExponent() == 0) {
         return; // subnormal: the digits written carry less than the precision
     }
-    const long double relative = std::pow(10.0L, 1 - Clamp(request.precision));
-    long double bound = std::fabs(value) * relative;
+    // |back - value| <= |value| × 10^(1 - precision), plus 10^-digits for
+    // Fixed decimals, in the 80-bit arithmetic: twice what rounding the text
+    // can lose, and the difference is exact while the two are that close.
+    Extended bound = Magnitude(value) * PowerOf10(Clamp(request.precision) - 1);
     if (request.style == FloatStyle::Fixed && text.find('E') == std::string::npos) {
-        bound += std::pow(10.0L, -request.digits);
+        bound = bound + PowerOf10(request.digits);
     }
-    Check(std::fabs(back - value) <= bound, "the text reads back to a value as near as the precision allows", text);
+    Check(MagnitudeAtMost(back + Negated(value), bound), "the text reads back to a value as near as the precision allows",
+          text);
 }
 
 void CheckRoundTrip(double value, FloatStyle style, char mark)
 {
-    const std::string text = RealToText(value, style, 18, 0, mark);
-    const double back = static_cast<double>(TextToReal(text, mark));
+    const std::string text = RealToText(Extended::FromDouble(value), style, 18, 0, mark);
+    const double back = ToDouble(TextToReal(text, mark));
     Check(value == 0 ? back == 0 : SameDouble(back, value), "precision 18 gives back the same double", text);
 }
 
@@ -178,7 +220,7 @@ void CheckRoundTrip(double value, FloatStyle style, char mark)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const Request request = Decode(data, size);
-    const long double value = request.value;
+    const Extended value = request.value;
     const std::string text = RealToText(value, request.style, request.precision, request.digits, request.mark);
 
     SetDecimalMark(request.mark);
@@ -191,33 +233,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               Replaced(text, request.mark, otherMark),
           "the mark is the only difference between the marks", text);
 
-    if (std::isnan(value)) {
+    // The program runs with invalid operation, division by zero and overflow
+    // trapping; writing any value must raise none of them.
+    constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    std::feclearexcept(FE_ALL_EXCEPT);
+#if defined(__GLIBC__)
+    feenableexcept(trapped); // where the processor can trap at all
+#endif
+    const std::string underTraps = RealToText(value, request.style, request.precision, request.digits, request.mark);
+#if defined(__GLIBC__)
+    fedisableexcept(FE_ALL_EXCEPT);
+#endif
+    Check(std::fetestexcept(trapped) == 0, "writing raises no floating-point exception", text);
+    Check(underTraps == text, "the traps change nothing", text);
+
+    if (value.IsNaN()) {
         Check(text == "NAN", "not-a-number is NAN", text);
         return 0;
     }
-    if (std::isinf(value)) {
-        Check(text == (value < 0 ? "-INF" : "INF"), "infinity is INF", text);
+    if (value.IsInfinite()) {
+        Check(text == (value.Negative() ? "-INF" : "INF"), "infinity is INF", text);
         return 0;
     }
     CheckLayout(request, text);
-    // Near the largest 80-bit value the written digits can round beyond it.
-    if (request.fromDouble || std::fabs(value) <= LDBL_MAX / 10) {
+    // From 2^16383 up, within a factor of two of the largest 80-bit value,
+    // the written digits can round beyond it.
+    if (value.BiasedExponent() < Extended::kMaxBiasedExponent - 1) {
         CheckReadsBack(request, text);
     }
 
     if (request.fromDouble) {
-        const double stored = static_cast<double>(value);
+        const double stored = ToDouble(value);
         CheckRoundTrip(stored, FloatStyle::General, request.mark);
         CheckRoundTrip(stored, FloatStyle::Scientific, request.mark);
-#if defined(__GLIBC__)
-        // The program runs with invalid operation, division by zero and
-        // overflow trapping; writing a stored value must raise none of them.
-        std::feclearexcept(FE_ALL_EXCEPT);
-        feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-        const std::string underTraps = RealToText(value, request.style, request.precision, request.digits, request.mark);
-        fedisableexcept(FE_ALL_EXCEPT);
-        Check(underTraps == text, "the traps change nothing", text);
-#endif
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extended.h"
 #include "core/number_text.h"
 #include "core/solution.h"
 #include "fuzz/fuzz_support.h"
@@ -66,11 +67,17 @@ struct Expected {
     SolutionState state;
 };
 
-double Store(long double value)
+double Store(Extended value)
 {
     const double stored = StoreAsDouble(value);
-    Check(SameBits(stored, static_cast<double>(value)), "StoreAsDouble rounds to the nearest double");
+    Check(SameBits(stored, ToDouble(value)), "StoreAsDouble rounds to the nearest double");
     return stored;
+}
+
+// The text of a stored double in a style.
+std::string TextOf(double value, FloatStyle style, int precision, int digits)
+{
+    return RealToText(Extended::FromDouble(value), style, precision, digits);
 }
 
 Expected Revalidate(const std::vector<std::string>& texts)
@@ -89,15 +96,17 @@ Expected Revalidate(const std::vector<std::string>& texts)
                 expected.calls.push_back("check " + std::to_string(static_cast<int>(outcome)));
             }
             *values[q] = Store(TextToReal(texts[q]));
-            *shown[q] = RealToText(*values[q], FloatStyle::General, precisions[q], 3);
+            *shown[q] = TextOf(*values[q], FloatStyle::General, precisions[q], 3);
         }
-        state.m = Store(static_cast<long double>(state.c) * state.V * state.M);
-        state.mScientificText = RealToText(state.m, FloatStyle::Scientific, 4, 2);
-        state.mDecimalText = RealToText(state.m, FloatStyle::Fixed, 6, 3);
+        // c × V and then × M in the 80-bit format, rounded to a double once.
+        const Extended cV = Extended::FromDouble(state.c) * Extended::FromDouble(state.V);
+        state.m = Store(cV * Extended::FromDouble(state.M));
+        state.mScientificText = TextOf(state.m, FloatStyle::Scientific, 4, 2);
+        state.mDecimalText = TextOf(state.m, FloatStyle::Fixed, 6, 3);
         expected.calls.push_back("mass " + state.mScientificText + " " + state.mDecimalText);
         expected.logLines = 7;
-        state.n = Store(static_cast<long double>(state.c) * state.V);
-        state.nText = RealToText(state.n, FloatStyle::General, 6, 3);
+        state.n = Store(cV);
+        state.nText = TextOf(state.n, FloatStyle::General, 6, 3);
         expected.logLines = 21;
     } catch (const std::exception& error) {
         expected.failure = error.what();

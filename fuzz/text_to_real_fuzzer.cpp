@@ -6,16 +6,15 @@
 // the process-mark overload, blanks at both ends, and that the caller's
 // floating-point settings neither change the result nor are changed.
 #include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#define MPFR_USE_INTMAX_T 1 // the functions on 64-bit integers, for the significands
 #include <mpfr.h>
 
+#include "core/extended.h"
 #include "core/number_text.h"
 #include "core/solution.h"
 #include "fuzz/fuzz_support.h"
@@ -89,6 +88,18 @@ std::optional<DecimalReading> ReadSyntax(std::string_view text, char mark)
     return reading;
 }
 
+// The magnitude of a finite 80-bit value exactly, in an MPFR number of at
+// least 64 bits: significand × 2^unit.
+void SetMagnitude(mpfr_t to, Extended value)
+{
+    mpfr_set_uj_2exp(to, value.Significand(), value.UnitExponent(), MPFR_RNDN);
+}
+
+// The largest finite 80-bit value.
+constexpr Extended kLargest = Extended::FromFields(false, 0x7FFE, ~std::uint64_t{0});
+// The binary exponent of the smallest normal 80-bit value, 2^-16382.
+constexpr long kMinNormalExponent = 1 - Extended::kBias;
+
 // N x 10^k (or N alone) in MPFR at `precision` bits, rounded to nearest.
 class Exact {
 public:
@@ -103,50 +114,71 @@ public:
     Exact& operator=(const Exact&) = delete;
 
     // -1, 0 or 1 as the value is below, at or above `bound` times (1 + slack).
-    int CompareWith(long double bound, double slack) const
+    int CompareWith(Extended bound, double slack) const
     {
         mpfr_t limit;
         mpfr_init2(limit, 128);
-        mpfr_set_ld(limit, bound, MPFR_RNDN);
+        SetMagnitude(limit, bound);
         mpfr_mul_d(limit, limit, 1.0 + slack, MPFR_RNDN);
         const int order = mpfr_cmp(value_, limit);
         mpfr_clear(limit);
         return order;
     }
-    long double Nearest() const { return mpfr_get_ld(value_, MPFR_RNDN); }
+    // Whether the value is exactly `magnitude`.
+    bool Equals(Extended magnitude) const
+    {
+        mpfr_t other;
+        mpfr_init2(other, 64);
+        SetMagnitude(other, magnitude);
+        const bool equal = mpfr_equal_p(value_, other) != 0;
+        mpfr_clear(other);
+        return equal;
+    }
+    // Whether |magnitude - value| <= max(value, 2^-16382) × slack, for a
+    // value of 64 bits or more.
+    bool Near(Extended magnitude, double slack) const
+    {
+        mpfr_t difference;
+        mpfr_t tolerance;
+        mpfr_init2(difference, mpfr_get_prec(value_));
+        mpfr_init2(tolerance, 64);
+        SetMagnitude(difference, magnitude);
+        mpfr_sub(difference, difference, value_, MPFR_RNDN);
+        mpfr_abs(difference, difference, MPFR_RNDN);
+        // Below the normal range the spacing of the values no longer shrinks.
+        mpfr_set_ui_2exp(tolerance, 1, kMinNormalExponent, MPFR_RNDN);
+        mpfr_max(tolerance, tolerance, value_, MPFR_RNDN);
+        mpfr_mul_d(tolerance, tolerance, slack, MPFR_RNDN);
+        const bool near = mpfr_lessequal_p(difference, tolerance) != 0;
+        mpfr_clear(tolerance);
+        mpfr_clear(difference);
+        return near;
+    }
 
 private:
     mpfr_t value_;
 };
-
-bool SameBits(long double a, long double b)
-{
-    return std::memcmp(&a, &b, 10) == 0;
-}
 
 // Slack of the overflow boundary and of the value where the result may be a
 // few units off in the last place: far coarser than any rounding difference,
 // far finer than any misread digit or exponent.
 constexpr double Slack = 0x1p-48;
 
-void CheckValue(const DecimalReading& reading, long double value, std::string_view text)
+void CheckValue(const DecimalReading& reading, Extended value, std::string_view text)
 {
-    Check(std::signbit(value) == reading.negative, "the sign of the result is the written sign", text);
-    const long double magnitude = std::fabs(value);
+    Check(value.Negative() == reading.negative, "the sign of the result is the written sign", text);
     const bool exactRange = reading.digits.size() <= 19 && reading.exponent >= -27 && reading.exponent <= 27;
     if (exactRange) {
+        // Normal values: MPFR's 64-bit rounding is the 80-bit one.
         const Exact expected(reading.digits, reading.exponent, 64);
-        Check(SameBits(magnitude, expected.Nearest()), "TextToReal rounds to the nearest 80-bit value", text);
+        Check(expected.Equals(value), "TextToReal rounds to the nearest 80-bit value", text);
         return;
     }
     const Exact expected(reading.digits, reading.exponent, 256);
-    const long double nearest = expected.Nearest();
-    // Below the normal range the spacing of the values no longer shrinks.
-    const long double tolerance = std::fmax(nearest, LDBL_MIN) * Slack;
-    Check(std::fabs(magnitude - nearest) <= tolerance, "TextToReal is within a few units", text);
+    Check(expected.Near(value, Slack), "TextToReal is within a few units", text);
 }
 
-std::optional<long double> TryRead(std::string_view text, char mark)
+std::optional<Extended> TryRead(std::string_view text, char mark)
 {
     try {
         return TextToReal(text, mark);
@@ -157,7 +189,7 @@ std::optional<long double> TryRead(std::string_view text, char mark)
     }
 }
 
-void CheckValueOrFailure(std::string_view text, char mark, const std::optional<long double>& result)
+void CheckValueOrFailure(std::string_view text, char mark, const std::optional<Extended>& result)
 {
     const auto reading = ReadSyntax(text, mark);
     if (!reading) {
@@ -166,19 +198,23 @@ void CheckValueOrFailure(std::string_view text, char mark, const std::optional<l
     }
     const Exact digitsAlone(reading->digits, 0, 256);
     const Exact whole(reading->digits, reading->exponent, 256);
-    const int digitsOrder = digitsAlone.CompareWith(LDBL_MAX, Slack);
-    const int wholeOrder = whole.CompareWith(LDBL_MAX, Slack);
+    const int digitsOrder = digitsAlone.CompareWith(kLargest, Slack);
+    const int wholeOrder = whole.CompareWith(kLargest, Slack);
     if (digitsOrder > 0 || wholeOrder > 0) {
         Check(!result, "TextToReal fails beyond the 80-bit range", text);
         return;
     }
     const bool nearTheBoundary =
-        digitsAlone.CompareWith(LDBL_MAX, -Slack) >= 0 || whole.CompareWith(LDBL_MAX, -Slack) >= 0;
+        digitsAlone.CompareWith(kLargest, -Slack) >= 0 || whole.CompareWith(kLargest, -Slack) >= 0;
     if (!result) {
         Check(nearTheBoundary, "TextToReal accepts every real of the syntax within range", text);
         return;
     }
-    Check(std::isfinite(*result), "TextToReal returns a finite value", text);
+    Check(result->BiasedExponent() != Extended::kMaxBiasedExponent, "TextToReal returns a finite value", text);
+    // The integer bit is set exactly when the exponent is not zero, as in
+    // every result of the arithmetic.
+    Check((result->Significand() >> 63 != 0) == (result->BiasedExponent() != 0),
+          "TextToReal returns a canonical encoding", text);
     if (!nearTheBoundary) {
         CheckValue(*reading, *result, text);
     }
@@ -197,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SetDecimalMark(mark);
     const auto withProcessMark = TryRead(text, mark);
-    Check(withProcessMark.has_value() == result.has_value() && (!result || SameBits(*result, *withProcessMark)),
+    Check(withProcessMark == result,
           "the process-mark overload reads the same", text);
     const CheckOutcome outcome = CheckRealText(text);
     Check((outcome == CheckOutcome::Empty) == text.empty(), "CheckRealText says Empty for the empty text only",
@@ -206,21 +242,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "CheckRealText is Valid exactly when TextToReal succeeds", text);
 
     const auto padded = TryRead("  " + text + "  ", mark);
-    Check(padded.has_value() == result.has_value() && (!result || SameBits(*result, *padded)),
+    Check(padded == result,
           "blanks at both ends change nothing", text);
 
-    // The caller's settings: rounding upward and the program's traps on.
+    // The caller's settings: rounding upward and, with glibc where the
+    // processor can trap, the program's traps on.
+    constexpr int trapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     std::fesetround(FE_UPWARD);
     std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+#if defined(__GLIBC__)
+    feenableexcept(trapped);
+    const int trapsBefore = fegetexcept();
+#endif
     const auto underOtherSettings = TryRead(text, mark);
     const int rounding = std::fegetround();
+    const int raised = std::fetestexcept(trapped);
+#if defined(__GLIBC__)
     const int traps = fegetexcept();
     fedisableexcept(FE_ALL_EXCEPT);
+    Check(traps == trapsBefore, "TextToReal leaves the caller's traps as they were", text);
+#endif
     std::fesetround(FE_TONEAREST);
-    Check(rounding == FE_UPWARD && traps == (FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW),
-          "TextToReal restores the caller's floating-point settings", text);
-    Check(underOtherSettings.has_value() == result.has_value() && (!result || SameBits(*result, *underOtherSettings)),
-          "TextToReal does not depend on the caller's floating-point settings", text);
+    Check(rounding == FE_UPWARD, "TextToReal leaves the caller's rounding as it was", text);
+    Check(raised == 0, "TextToReal raises no floating-point exception", text);
+    Check(underOtherSettings == result, "TextToReal does not depend on the caller's floating-point settings", text);
     return 0;
 }

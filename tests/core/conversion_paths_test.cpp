@@ -12,9 +12,7 @@
 #include "extended_bits.h"
 
 #include <cfloat>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -24,6 +22,11 @@ namespace dosivane::detail {
 namespace {
 
 using test::Bits;
+using test::X;
+using test::kLargestExtended;
+using test::kSmallestNormalExtended;
+using test::kSmallestSubnormalExtended;
+using test::TableValue;
 
 BigUnsigned BigOf(const Unsigned128& value, std::uint64_t addend)
 {
@@ -101,40 +104,39 @@ TEST(ConversionPaths, ReadingHandsOverExactlyWhereTheBoundsCannotDecide)
     struct Row {
         std::string text;
         Path path;
-        std::optional<long double> value; // nullopt: beyond the largest finite value
+        std::optional<TableValue> value; // nullopt: beyond the largest finite value
     };
-    const long double one = 1.0L;
-    const long double largest = std::numeric_limits<long double>::max();
-    const long double smallestSubnormal = std::numeric_limits<long double>::denorm_min();
+    const Extended one = Extended::FromDouble(1.0);
     // 1 + 2^-64, halfway between 1 and the next value up, in full.
     const std::string tieAboveOne = "1.0000000000000000000542101086242752217003726400434970855712890625";
     const Row rows[] = {
         // Typed texts: an inexact power of ten, far from any tie.
-        {"12.34", Path::Bounds, 12.34L},
-        {"0.001", Path::Bounds, 0.001L},
-        // Exact ties of 2^64 + 1 and 2^64 + 3 with an exact power: ties to even.
-        {"18446744073709551617", Path::Bounds, 18446744073709551616.0L},
-        {"18446744073709551619", Path::Bounds, 18446744073709551620.0L},
+        {"12.34", Path::Bounds, X(0x4002, 0xC570A3D70A3D70A4)},
+        {"0.001", Path::Bounds, X(0x3FF5, 0x83126E978D4FDF3B)},
+        // Exact ties of 2^64 + 1 and 2^64 + 3 with an exact power: ties to
+        // even, 2^64 and 2^64 + 4.
+        {"18446744073709551617", Path::Bounds, 18446744073709551616.0},
+        {"18446744073709551619", Path::Bounds, X(0x403F, 0x8000000000000002)},
         // A tie written with a fraction: the power is inexact, the bounds
-        // straddle the tie, and so do they just above it.
+        // straddle the tie, and so do they just above it (1 + 2^-63).
         {tieAboveOne, Path::Division, one},
-        {tieAboveOne + "1", Path::Division, std::nextafter(one, 2.0L)},
+        {tieAboveOne + "1", Path::Division, X(0x3FFF, 0x8000000000000001)},
         {"1.0000000000000000000542101086242752216", Path::Bounds, one},
         // The head: 38 digits are multiplied whole, more are cut.
-        {"12345678901234567890123456789012345678", Path::Bounds, 12345678901234567890123456789012345678.0L},
-        {"123456789012345678901234567890123456789", Path::Bounds, 123456789012345678901234567890123456789.0L},
+        {"12345678901234567890123456789012345678", Path::Bounds, X(0x407A, 0x949B0F6F0023313C)},
+        {"123456789012345678901234567890123456789", Path::Bounds, X(0x407D, 0xB9C1D34AC02BFD8B)},
         // The top of the range: the largest value, then overflow, which the
         // bounds leave to the division.
-        {"1.18973149535723176502E4932", Path::Bounds, largest},
+        {"1.18973149535723176502E4932", Path::Bounds, kLargestExtended},
         {"1.2E4932", Path::Division, std::nullopt},
         {"1E4933", Path::Division, std::nullopt},
         // The bottom: subnormals round on the bounds too, down to the last
         // decade the bounds take; below it the division returns zero at once.
-        {"3.3621031431120935063E-4932", Path::Bounds, LDBL_MIN},
-        {"1.9E-4951", Path::Bounds, smallestSubnormal},
-        {"1.8E-4951", Path::Bounds, 0.0L},
-        {"1E-4951", Path::Bounds, 0.0L},
-        {"9E-4952", Path::Division, 0.0L},
+        {"3.3621031431120935063E-4932", Path::Bounds, kSmallestNormalExtended},
+        {"1.9E-4951", Path::Bounds, kSmallestSubnormalExtended},
+        {"1.8E-4951", Path::Bounds, 0.0},
+        {"1E-4951", Path::Bounds, 0.0},
+        {"9E-4952", Path::Division, 0.0},
         // N itself must be finite: the bounds take it only where it surely is.
         {"1" + std::string(4931, '0') + "E-4931", Path::Bounds, one},
         {"1" + std::string(4932, '0') + "E-4932", Path::Division, one},
@@ -142,8 +144,8 @@ TEST(ConversionPaths, ReadingHandsOverExactlyWhereTheBoundsCannotDecide)
     for (const Row& row : rows) {
         SCOPED_TRACE("text '" + row.text.substr(0, 60) + "'");
         const DecimalText number = *ReadDecimalText(row.text, '.');
-        const std::optional<long double> byBounds = DecimalToExtendedByBounds(number);
-        const std::optional<long double> byDivision = DecimalToExtendedByDivision(number);
+        const std::optional<Extended> byBounds = DecimalToExtendedByBounds(number);
+        const std::optional<Extended> byDivision = DecimalToExtendedByDivision(number);
         EXPECT_EQ(byBounds ? Path::Bounds : Path::Division, row.path) << NameOf(row.path);
         if (byBounds) {
             EXPECT_EQ(Bits(*byBounds), Bits(*row.value));
@@ -158,20 +160,20 @@ TEST(ConversionPaths, ReadingHandsOverExactlyWhereTheBoundsCannotDecide)
 TEST(ConversionPaths, DigitsHandOverExactlyWhereTheBoundsCannotDecide)
 {
     struct Row {
-        long double value;
+        TableValue value;
         Path path;
         std::uint64_t digits;
         int exponent;
     };
     const Row rows[] = {
-        {1.0L, Path::Bounds, 100000000000000000u, 1},
+        {1.0, Path::Bounds, 100000000000000000u, 1},
         {0.1, Path::Bounds, 100000000000000006u, 0},
         // 2^-27 = 7.450580596923828125E-9: an exact tie of the 18 digits with
         // an exact power, to even.
-        {0x1p-27L, Path::Bounds, 745058059692382812u, -8},
+        {0x1p-27, Path::Bounds, 745058059692382812u, -8},
         // Exact ties that need an inexact power (10^-1): handed over.
-        {1000000000000000005.0L, Path::Division, 100000000000000000u, 19},
-        {1000000000000000015.0L, Path::Division, 100000000000000002u, 19},
+        {X(0x403A, 0xDE0B6B3A76400050), Path::Division, 100000000000000000u, 19}, // 10^18 + 5
+        {X(0x403A, 0xDE0B6B3A764000F0), Path::Division, 100000000000000002u, 19}, // 10^18 + 15
         // A power of ten as a double: the lower bound falls just below
         // 10^17 × 10^5, the decade below is tried, and both bounds round up
         // to 10^18 there.
@@ -179,9 +181,9 @@ TEST(ConversionPaths, DigitsHandOverExactlyWhereTheBoundsCannotDecide)
         {DBL_MAX, Path::Bounds, 179769313486231571u, 309},
         {DBL_TRUE_MIN, Path::Bounds, 494065645841246544u, -323},
         // The ends of the 80-bit range.
-        {std::numeric_limits<long double>::max(), Path::Bounds, 118973149535723177u, 4933},
-        {LDBL_MIN, Path::Bounds, 336210314311209351u, -4931},
-        {std::numeric_limits<long double>::denorm_min(), Path::Bounds, 364519953188247460u, -4950},
+        {kLargestExtended, Path::Bounds, 118973149535723177u, 4933},
+        {kSmallestNormalExtended, Path::Bounds, 336210314311209351u, -4931},
+        {kSmallestSubnormalExtended, Path::Bounds, 364519953188247460u, -4950},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("value " + Bits(row.value));

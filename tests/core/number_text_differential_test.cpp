@@ -6,12 +6,12 @@
 #include "core/decimal_digits.h"
 #include "core/number_text.h"
 #include "extended_bits.h"
+#include "mpfr_extended.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -47,6 +47,10 @@ std::string RandomDigits(Random& random, int count)
 }
 
 using test::Bits;
+using test::GetExtended;
+using test::Mpfr;
+using test::MpfrRange;
+using test::SetMpfr;
 
 // A decimal number as it is written in a text: digits before and after the
 // mark and the written exponent. Its value is (integer digits, fraction
@@ -119,41 +123,15 @@ std::string TextOf(Random& random, const WrittenNumber& written)
     return text;
 }
 
-// Sets MPFR's exponent range to the 80-bit format's for as long as it lives,
-// so that rounding, overflow and (with mpfr_subnormalize) subnormals are those
-// of the format.
-class ExtendedRange {
-public:
-    ExtendedRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax())
-    {
-        mpfr_set_emin(-16444); // smallest subnormal: 0.5 × 2^-16444
-        mpfr_set_emax(16384);  // values below 2^16384
-    }
-    ~ExtendedRange()
-    {
-        mpfr_set_emin(emin_);
-        mpfr_set_emax(emax_);
-    }
-    ExtendedRange(const ExtendedRange&) = delete;
-    ExtendedRange& operator=(const ExtendedRange&) = delete;
-
-private:
-    mpfr_exp_t emin_;
-    mpfr_exp_t emax_;
-};
-
-class Mpfr {
-public:
-    explicit Mpfr(mpfr_prec_t precision) { mpfr_init2(value, precision); }
-    ~Mpfr() { mpfr_clear(value); }
-    Mpfr(const Mpfr&) = delete;
-    Mpfr& operator=(const Mpfr&) = delete;
-    mpfr_t value;
-};
+// The same value with the other sign.
+Extended Negated(Extended value)
+{
+    return Extended::FromFields(!value.Negative(), value.BiasedExponent(), value.Significand());
+}
 
 // digits × 10^exponent rounded by MPFR to the 80-bit format, or nullopt when
-// it overflows. Needs an ExtendedRange.
-std::optional<long double> MpfrRound(const std::string& digits, std::int64_t exponent)
+// it overflows. Needs the 80-bit format's MpfrRange.
+std::optional<Extended> MpfrRound(const std::string& digits, std::int64_t exponent)
 {
     Mpfr x(64);
     const std::string text = digits + "e" + std::to_string(exponent);
@@ -161,19 +139,19 @@ std::optional<long double> MpfrRound(const std::string& digits, std::int64_t exp
     ternary = mpfr_subnormalize(x.value, ternary, MPFR_RNDN);
     if (mpfr_inf_p(x.value))
         return std::nullopt;
-    return mpfr_get_ld(x.value, MPFR_RNDN);
+    return GetExtended(x.value);
 }
 
 // What TextToReal must give for a written number: N and N × 10^k both finite.
-std::optional<long double> ExpectedValue(const WrittenNumber& written)
+std::optional<Extended> ExpectedValue(const WrittenNumber& written)
 {
     const std::string n = written.integerDigits + written.fractionDigits;
     const std::int64_t k = written.exponent - static_cast<std::int64_t>(written.fractionDigits.size());
     if (!MpfrRound(n, 0))
         return std::nullopt;
-    const std::optional<long double> value = MpfrRound(n, k);
+    const std::optional<Extended> value = MpfrRound(n, k);
     if (value && written.negative)
-        return -*value;
+        return Negated(*value);
     return value;
 }
 
@@ -206,31 +184,26 @@ void HalfwayDecimal(std::uint64_t m, int e, std::string& digits, std::int64_t& k
 
 // A random positive finite 80-bit value whose leading bit has a binary
 // exponent in [low, high], subnormal when below -16382.
-long double RandomExtended(Random& random, int low, int high)
+Extended RandomExtended(Random& random, int low, int high)
 {
     const int top = Uniform(random, low, high);
     std::uint64_t m = std::uniform_int_distribution<std::uint64_t>()(random);
     if (top >= -16382) {
         m |= std::uint64_t{1} << 63;
-        return std::ldexp(static_cast<long double>(m), top - 63);
+        return Extended::FromFields(false, static_cast<std::uint16_t>(top + Extended::kBias), m);
     }
     const int bits = top + 16446; // 1 ... 64
     m >>= 64 - bits;
     m |= std::uint64_t{1} << (bits - 1);
-    return std::ldexp(static_cast<long double>(m), -16445);
+    return Extended::FromFields(false, 0, m); // m × 2^-16445
 }
 
 // Halfway between x and the next value up, written in full, possibly nudged
 // just below or above by extra digits or cut to fewer digits.
-void HalfwayNumber(Random& random, long double x, std::string& digits, std::int64_t& k)
+void HalfwayNumber(Random& random, Extended x, std::string& digits, std::int64_t& k)
 {
-    int e = 0;
-    const long double fraction = std::frexp(x, &e); // x = fraction × 2^e, fraction in [0.5, 1)
-    int unit = e - 64;
-    if (unit < -16445)
-        unit = -16445;
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, e - unit));
-    HalfwayDecimal(m, unit, digits, k);
+    // x = m × 2^unit, with m's leading bit at bit 63 unless x is subnormal.
+    HalfwayDecimal(x.Significand(), x.UnitExponent(), digits, k);
     switch (Uniform(random, 0, 3)) {
     case 0:
         break; // the exact tie
@@ -263,14 +236,14 @@ void HalfwayNumber(Random& random, long double x, std::string& digits, std::int6
 TEST(NumberTextDifferential, TextToRealGivesTheCorrectlyRoundedValue)
 {
     Random random(20240601);
-    const ExtendedRange range;
+    const MpfrRange range;
     int checked = 0;
     const auto check = [&](const WrittenNumber& written) {
         const std::string text = TextOf(random, written);
-        const std::optional<long double> expected = ExpectedValue(written);
+        const std::optional<Extended> expected = ExpectedValue(written);
         ++checked;
         try {
-            const long double value = TextToReal(text, '.');
+            const Extended value = TextToReal(text, '.');
             if (!expected || Bits(value) != Bits(*expected)) {
                 ADD_FAILURE() << "text '" << text << "' read as " << Bits(value) << ", MPFR gives "
                               << (expected ? Bits(*expected) : "overflow");
@@ -342,9 +315,9 @@ TEST(NumberTextDifferential, TextToRealGivesTheCorrectlyRoundedValue)
     });
     // Random values printed with 17 to 25 digits.
     run(10000, [&] {
-        const long double x = RandomExtended(random, -16445, 16383);
+        const Extended x = RandomExtended(random, -16445, 16383);
         Mpfr value(64);
-        mpfr_set_ld(value.value, x, MPFR_RNDN);
+        SetMpfr(value.value, x);
         char buffer[64];
         mpfr_exp_t exponent = 0;
         const int length = Uniform(random, 17, 25);
@@ -355,7 +328,7 @@ TEST(NumberTextDifferential, TextToRealGivesTheCorrectlyRoundedValue)
     run(40, [&] {
         std::string n;
         std::int64_t k = 0;
-        HalfwayNumber(random, std::numeric_limits<long double>::max(), n, k);
+        HalfwayNumber(random, test::kLargestExtended, n, k);
         return checkValue(n, k);
     });
     EXPECT_EQ(failures, 0);
@@ -363,10 +336,10 @@ TEST(NumberTextDifferential, TextToRealGivesTheCorrectlyRoundedValue)
 }
 
 // R and X from MPFR: `value` must be finite and not zero.
-detail::DecimalDigits MpfrDigits(long double value)
+detail::DecimalDigits MpfrDigits(Extended value)
 {
     Mpfr x(64);
-    mpfr_set_ld(x.value, std::fabs(value), MPFR_RNDN);
+    SetMpfr(x.value, Extended::FromFields(false, value.BiasedExponent(), value.Significand()));
     char buffer[32];
     mpfr_exp_t exponent = 0;
     mpfr_get_str(buffer, &exponent, 10, 18, x.value, MPFR_RNDN);
@@ -382,7 +355,7 @@ std::uint64_t PowerOf10(int n)
 }
 
 // The text of a style computed from R and X with integer arithmetic.
-std::string ReferenceText(long double value, const detail::DecimalDigits& exact, FloatStyle style,
+std::string ReferenceText(Extended value, const detail::DecimalDigits& exact, FloatStyle style,
                           int precision, int digits)
 {
     // The rounded magnitude is q × 10^(x - n), q of n digits.
@@ -404,7 +377,7 @@ std::string ReferenceText(long double value, const detail::DecimalDigits& exact,
             ++x;
         }
     }
-    const std::string sign = std::signbit(value) && q != 0 ? "-" : "";
+    const std::string sign = value.Negative() && q != 0 ? "-" : "";
     std::string d = q == 0 ? "" : std::to_string(q);
     while (!d.empty() && d.back() == '0')
         d.pop_back();
@@ -478,8 +451,8 @@ TEST(NumberTextDifferential, RealToTextGivesMpfrsDigitsAndTexts)
     Random random(20240602);
     int failures = 0;
     int checked = 0;
-    const auto check = [&](long double value) {
-        if (failures >= 10 || value == 0 || !std::isfinite(value))
+    const auto check = [&](Extended value) {
+        if (failures >= 10 || value.IsZero() || value.BiasedExponent() == Extended::kMaxBiasedExponent)
             return;
         ++checked;
         const detail::DecimalDigits expected = MpfrDigits(value);
@@ -507,29 +480,36 @@ TEST(NumberTextDifferential, RealToTextGivesMpfrsDigitsAndTexts)
         const std::uint64_t bits = std::uniform_int_distribution<std::uint64_t>()(random);
         double value = 0;
         std::memcpy(&value, &bits, sizeof value);
-        check(value);
+        check(Extended::FromDouble(value));
     }
-    for (int i = 0; i < 20000; ++i)
-        check(std::ldexp(static_cast<double>(random() >> 11), Uniform(random, -90, 30)) * (Chance(random, 20) ? -1 : 1));
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::ldexp(static_cast<double>(random() >> 11), Uniform(random, -90, 30));
+        check(Extended::FromDouble(Chance(random, 20) ? -value : value));
+    }
     // 80-bit values across the whole range, subnormals included.
-    for (int i = 0; i < 15000; ++i)
-        check(RandomExtended(random, -16445, 16383) * (Chance(random, 50) ? -1 : 1));
+    for (int i = 0; i < 15000; ++i) {
+        const Extended value = RandomExtended(random, -16445, 16383);
+        check(Chance(random, 50) ? Negated(value) : value);
+    }
     // Doubles next to the rounding boundaries of the program's formats: cut
     // after 3, 4, 6 or 7 significant digits, or at the first or third decimal.
     for (int i = 0; i < 30000; ++i) {
         const int cut = std::array{3, 4, 6, 7}[static_cast<std::size_t>(Uniform(random, 0, 3))];
-        check(NearBoundary(random, cut, Uniform(random, -12, 12) - cut));
-        check(NearBoundary(random, Uniform(random, 0, 6), Chance(random, 50) ? -1 : -3));
+        check(Extended::FromDouble(NearBoundary(random, cut, Uniform(random, -12, 12) - cut)));
+        check(Extended::FromDouble(NearBoundary(random, Uniform(random, 0, 6), Chance(random, 50) ? -1 : -3)));
     }
-    // 80-bit values next to ties of the 18 digits themselves.
+    // 80-bit values next to ties of the 18 digits themselves: the exponents
+    // keep them normal, where MPFR's neighbours at 64 bits are the 80-bit ones.
     for (int i = 0; i < 5000; ++i) {
         Mpfr x(64);
         const std::string n = RandomDigits(random, 18) + "5";
         mpfr_set_str(x.value, (n + "e" + std::to_string(Uniform(random, -4000, 4000))).c_str(), 10, MPFR_RNDN);
-        long double value = mpfr_get_ld(x.value, MPFR_RNDN);
-        check(value);
-        check(std::nextafter(value, 0.0L));
-        check(std::nextafter(value, std::numeric_limits<long double>::infinity()));
+        check(GetExtended(x.value));
+        mpfr_nextbelow(x.value);
+        check(GetExtended(x.value));
+        mpfr_nextabove(x.value);
+        mpfr_nextabove(x.value);
+        check(GetExtended(x.value));
     }
     EXPECT_EQ(failures, 0);
     EXPECT_GE(checked, 100000);

@@ -28,9 +28,13 @@ std::string SwapMarks(std::string_view text)
 }
 
 using test::Bits;
+using test::X;
+using test::kLargestExtended;
+using test::kSmallestSubnormalExtended;
+using test::TableValue;
 
 // Checks that `text` reads as `expected`, or fails with the exact message.
-void ExpectReal(std::string_view text, char mark, std::optional<long double> expected)
+void ExpectReal(std::string_view text, char mark, std::optional<Extended> expected)
 {
     SCOPED_TRACE("text '" + std::string(text) + "', mark '" + std::string(1, mark) + "'");
     if (expected) {
@@ -38,7 +42,7 @@ void ExpectReal(std::string_view text, char mark, std::optional<long double> exp
         return;
     }
     try {
-        const long double value = TextToReal(text, mark);
+        const Extended value = TextToReal(text, mark);
         ADD_FAILURE() << "read as " << Bits(value);
     } catch (const ConversionError& error) {
         // what() ends at the first NUL of the text.
@@ -99,33 +103,35 @@ TEST_F(NumberTextTest, TextToRealReadsTheNearestValueOrFailsWithEitherMark)
 {
     struct Row {
         std::string text; // written for the mark "."
-        std::optional<long double> value; // nullopt: the text is rejected
+        std::optional<TableValue> value; // nullopt: the text is rejected
     };
-    const long double smallestSubnormal = std::numeric_limits<long double>::denorm_min();
+    // The values that are not doubles are written as their bits: the text
+    // of the row is their decimal.
     const Row rows[] = {
-        {"63.54", 63.54L}, {"  63.54  ", 63.54L},
-        {"+.5", 0.5L}, {"5.", 5.0L}, {"1.5E+2", 150.0L}, {"1e3", 1000.0L}, {"1E-3", 1E-3L},
-        {".", 0.0L}, {"  .  ", 0.0L}, {"-.", -0.0L}, {"-0", -0.0L}, {"0E4999", 0.0L},
-        {"1E", 1.0L}, {"1E+", 1.0L}, {"1E-", 1.0L},
-        {"1E499", 1E499L}, {"1E0500", 1E500L}, {"1E400", 1E400L}, {"1E-400", 1E-400L},
+        {"63.54", X(0x4004, 0xFE28F5C28F5C28F6)}, {"  63.54  ", X(0x4004, 0xFE28F5C28F5C28F6)},
+        {"+.5", 0.5}, {"5.", 5.0}, {"1.5E+2", 150.0}, {"1e3", 1000.0}, {"1E-3", X(0x3FF5, 0x83126E978D4FDF3B)},
+        {".", 0.0}, {"  .  ", 0.0}, {"-.", -0.0}, {"-0", -0.0}, {"0E4999", 0.0},
+        {"1E", 1.0}, {"1E+", 1.0}, {"1E-", 1.0},
+        {"1E499", X(0x4678, 0xC7C265EA160544AC)}, {"1E0500", X(0x467B, 0xF9B2FF649B8695D7)},
+        {"1E400", X(0x452F, 0xDA763FC8CB9FF9E6)}, {"1E-400", X(0x3ACE, 0x95FE7E07C91EFAFA)},
         {"1E4999", {}}, {"1E5000", {}},
         {"1,5", {}}, {"1.5.3", {}}, {"1 000", {}}, {"- 5", {}}, {"1e 5", {}},
-        {"", {}}, {"   ", {}}, {"E5", {}}, {".E5", 0.0L}, {"INF", {}}, {"NAN", {}},
+        {"", {}}, {"   ", {}}, {"E5", {}}, {".E5", 0.0}, {"INF", {}}, {"NAN", {}},
         {"0x10", {}}, {"$10", {}}, {"\t1", {}}, {"1\t", {}}, {"+-1", {}},
         // Beyond 19 digits and far from 10^0 the value is still the nearest one.
-        {"123456789012345678901234567890", 123456789012345678901234567890.0L},
-        {"0.1000000000000000000000000000001", 0.1000000000000000000000000000001L},
-        {"2.5E-4000", 2.5E-4000L},
-        {"1.18973149535723176502E4932", std::numeric_limits<long double>::max()},
+        {"123456789012345678901234567890", X(0x405F, 0xC77487FB61B9F077)},
+        {"0.1000000000000000000000000000001", X(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+        {"2.5E-4000", X(0x0C18, 0xC34CD067E3060730)},
+        {"1.18973149535723176502E4932", kLargestExtended},
         {"1.2E4932", {}},
         // Subnormals round to nearest too; below half the smallest one is zero.
-        {"3.6451995318824746025E-4951", smallestSubnormal},
-        {"1.9E-4951", smallestSubnormal}, {"1.8E-4951", 0.0L}, {"-1E-4960", -0.0L},
-        {"1.5E-4950", 4 * smallestSubnormal},
+        {"3.6451995318824746025E-4951", kSmallestSubnormalExtended},
+        {"1.9E-4951", kSmallestSubnormalExtended}, {"1.8E-4951", 0.0}, {"-1E-4960", -0.0},
+        {"1.5E-4950", X(0x0000, 0x0000000000000004)}, // 4 times the smallest subnormal
         // N itself must be finite, whatever the exponent.
         {"1" + std::string(4933, '0') + "E-4933", {}},
-        {"1" + std::string(4932, '0') + "E-4932", 1.0L},
-        {"0." + std::string(4932, '0') + "1", 1E-4933L},
+        {"1" + std::string(4932, '0') + "E-4932", 1.0},
+        {"0." + std::string(4932, '0') + "1", X(0x0000, 0x03CEA0C74B752265)}, // 1E-4933
     };
     for (const Row& row : rows) {
         ExpectReal(row.text, '.', row.value);
@@ -137,13 +143,14 @@ TEST_F(NumberTextTest, RealToTextWritesEachStyleWithEitherMark)
 {
     using enum FloatStyle;
     struct Row {
-        long double value;
+        TableValue value;
         FloatStyle style;
         int precision;
         int digits;
         std::string_view text; // written for the mark "."
     };
-    // Values written as doubles are the doubles the program stores.
+    // Values written as doubles are the doubles the program stores; the
+    // others are written as their bits.
     const double inf = std::numeric_limits<double>::infinity();
     const Row rows[] = {
         {63.54, General, 6, 3, "63.54"}, {-63.54, General, 6, 3, "-63.54"},
@@ -181,14 +188,14 @@ TEST_F(NumberTextTest, RealToTextWritesEachStyleWithEitherMark)
         {7.491, Scientific, 4, 4, "7.491E+0"}, {0.0, Scientific, 2, 0, "0.0E+0"},
         {12.5, Fixed, 6, 0, "13"}, {0.05, Fixed, 6, 0, "0"},
         // R itself is rounded to nearest with ties to even.
-        {1000000000000000005.0L, General, 18, 0, "1E18"},
-        {1000000000000000015.0L, General, 18, 0, "1.00000000000000002E18"},
-        {std::numeric_limits<long double>::max(), General, 18, 0, "1.18973149535723177E4932"},
-        {std::numeric_limits<long double>::denorm_min(), General, 18, 0, "3.6451995318824746E-4951"},
-        {1E400L, Scientific, 4, 2, "1.000E+400"},
+        {X(0x403A, 0xDE0B6B3A76400050), General, 18, 0, "1E18"}, // 10^18 + 5
+        {X(0x403A, 0xDE0B6B3A764000F0), General, 18, 0, "1.00000000000000002E18"}, // 10^18 + 15
+        {kLargestExtended, General, 18, 0, "1.18973149535723177E4932"},
+        {kSmallestSubnormalExtended, General, 18, 0, "3.6451995318824746E-4951"},
+        {X(0x452F, 0xDA763FC8CB9FF9E6), Scientific, 4, 2, "1.000E+400"}, // 1E400
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("value " + std::to_string(static_cast<double>(row.value)) + ", style " +
+        SCOPED_TRACE("value " + Bits(row.value) + ", style " +
                      std::to_string(static_cast<int>(row.style)) + ", precision " + std::to_string(row.precision) +
                      ", digits " + std::to_string(row.digits));
         EXPECT_EQ(RealToText(row.value, row.style, row.precision, row.digits, '.'), row.text);
@@ -199,15 +206,16 @@ TEST_F(NumberTextTest, RealToTextWritesEachStyleWithEitherMark)
 TEST_F(NumberTextTest, TheOverloadsWithoutMarkUseTheProcessMark)
 {
     EXPECT_EQ(DecimalMark(), '.');
-    EXPECT_EQ(RealToText(1.5L, FloatStyle::General, 6, 3), "1.5");
-    EXPECT_EQ(TextToReal("1.5"), 1.5L);
+    const Extended oneAndAHalf = Extended::FromDouble(1.5);
+    EXPECT_EQ(RealToText(oneAndAHalf, FloatStyle::General, 6, 3), "1.5");
+    EXPECT_EQ(Bits(TextToReal("1.5")), Bits(oneAndAHalf));
     EXPECT_THROW(TextToReal("1,5"), ConversionError);
 
     SetDecimalMark(',');
     EXPECT_EQ(DecimalMark(), ',');
-    EXPECT_EQ(RealToText(1.5L, FloatStyle::Fixed, 6, 3), "1,500");
-    EXPECT_EQ(TextToReal("1,5E2"), 150.0L);
-    EXPECT_EQ(TextToReal(","), 0.0L);
+    EXPECT_EQ(RealToText(oneAndAHalf, FloatStyle::Fixed, 6, 3), "1,500");
+    EXPECT_EQ(Bits(TextToReal("1,5E2")), Bits(Extended::FromDouble(150.0)));
+    EXPECT_EQ(Bits(TextToReal(",")), Bits(Extended()));
     EXPECT_THROW(TextToReal("1.5"), ConversionError);
 }
 
@@ -219,17 +227,17 @@ TEST_F(NumberTextTest, AnyByteStringGivesAValueOrTheConversionError)
     const std::size_t megabyte = 1 << 20;
     struct Row {
         std::string text;
-        std::optional<long double> real; // with "." as the mark; nullopt: rejected
+        std::optional<TableValue> real; // with "." as the mark; nullopt: rejected
     };
     const Row rows[] = {
         {"", {}},
         {std::string(megabyte, '7'), {}}, // the digits alone are beyond the range
         {"1." + std::string(megabyte, '5'), {}},
         {std::string(megabyte, '3') + "E-4999", {}},
-        {std::string(megabyte, '0'), 0.0L},
-        {"-0." + std::string(megabyte, '0') + "1", -0.0L}, // far below the range
+        {std::string(megabyte, '0'), 0.0},
+        {"-0." + std::string(megabyte, '0') + "1", -0.0}, // far below the range
         {"0." + std::string(megabyte, '9'), {}},
-        {std::string(megabyte, ' ') + "2.5" + std::string(megabyte, ' '), 2.5L},
+        {std::string(megabyte, ' ') + "2.5" + std::string(megabyte, ' '), 2.5},
         {std::string("1\0", 2), {}},
         {std::string("\0", 1), {}},
         {std::string("1.5\0E3", 6), {}},

@@ -1,7 +1,9 @@
 #include "core/solution.h"
 
 #include "core/number_text.h"
+#include "extended_bits.h"
 
+#include <cfloat>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,10 +233,20 @@ TEST_F(Solution, CommaMarkReadsAndWritesCommas)
 
 TEST(StoreAsDouble, OverflowsOnlyWhenRoundingLeavesTheRange)
 {
-    EXPECT_EQ(StoreAsDouble(1e308L), 1e308);
-    EXPECT_EQ(StoreAsDouble(1e-400L), 0.0);
-    EXPECT_THROW(StoreAsDouble(1e309L), OverflowError);
-    EXPECT_THROW(StoreAsDouble(-1e309L), OverflowError);
+    // The 80-bit values nearest to the decimals, written as their bits.
+    const Extended e308 = test::X(0x43FE, 0x8E679C2F5E44FF8F);    // 1E308
+    const Extended eMinus400 = test::X(0x3ACE, 0x95FE7E07C91EFAFA); // 1E-400
+    const Extended e309 = test::X(0x4401, 0xB201833B35D63F73);    // 1E309
+    const Extended minusE309 = test::X(0xC401, 0xB201833B35D63F73); // -1E309
+    EXPECT_EQ(StoreAsDouble(e308), 1e308);
+    EXPECT_EQ(StoreAsDouble(eMinus400), 0.0);
+    EXPECT_THROW(StoreAsDouble(e309), OverflowError);
+    EXPECT_THROW(StoreAsDouble(minusE309), OverflowError);
+    // Just beyond the largest double (significand fffffffffffff800), of
+    // either sign: below half its unit it rounds down to it, from the tie up
+    // it overflows.
+    EXPECT_EQ(StoreAsDouble(test::X(0x43FE, 0xFFFFFFFFFFFFFBFF)), DBL_MAX);
+    EXPECT_THROW(StoreAsDouble(test::X(0xC3FE, 0xFFFFFFFFFFFFFC00)), OverflowError);
 }
 
 } // namespace

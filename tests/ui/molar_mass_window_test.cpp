@@ -3,6 +3,7 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 
@@ -112,6 +113,10 @@ private slots:
         const QStringList shown = boxes->takeBoxes();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].startsWith(PlainBox(QStringLiteral("réalisé avec Qt " QT_VERSION_STR))), qPrintable(shown[0]));
+        // The compiler by its release numbers, then the processor.
+        static const QRegularExpression compiler(QStringLiteral(" et (GCC|Clang) \\d+\\.\\d+\\.\\d+ \\(projet (GNU|LLVM)\\)"
+                                                                " pour (x86-64|arm64|WebAssembly);"));
+        QVERIFY2(compiler.match(shown[0]).hasMatch(), qPrintable(shown[0]));
         QVERIFY(shown[0].endsWith(QStringLiteral("; outil destiné aux élèves de seconde de lycée ")));
     }
 

@@ -1,0 +1,124 @@
+// Extended against MPFR on every processor: at 64-bit precision, with the
+// 80-bit exponent range and subnormals, MPFR is an exact model of the
+// format's products and sums, and at 53 bits with the double range of the
+// rounding to a double. A million random operand pairs per operation from
+// extended_operands.h (fixed seed), every result compared bit for bit; a NaN
+// must give a NaN, whose payload only the x87 itself can judge.
+#include "core/extended.h"
+
+#include "extended_bits.h"
+#include "extended_operands.h"
+#include "mpfr_extended.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace dosivane {
+namespace {
+
+using test::Bits;
+using test::GetExtended;
+using test::Mpfr;
+using test::MpfrRange;
+using test::SetMpfr;
+
+constexpr int kPairs = 1000000;
+
+// Whether the x87 reads the encoding as a number, an infinity or a NaN.
+bool Supported(const Extended& value)
+{
+    const bool integerBit = (value.Significand() >> 63) != 0;
+    return value.BiasedExponent() == 0 || integerBit;
+}
+
+// What MPFR says a + b or a × b is, as an 80-bit value; for a NaN or an
+// unsupported operand, the default NaN (and only NaN-ness is compared).
+Extended ModelResult(const Extended& a, const Extended& b, bool product)
+{
+    if (!Supported(a) || !Supported(b) || a.IsNaN() || b.IsNaN())
+        return Extended::FromFields(true, Extended::kMaxBiasedExponent, std::uint64_t{3} << 62);
+    const MpfrRange range;
+    Mpfr x(64);
+    Mpfr y(64);
+    Mpfr result(64);
+    SetMpfr(x.value, a);
+    SetMpfr(y.value, b);
+    int ternary = product ? mpfr_mul(result.value, x.value, y.value, MPFR_RNDN)
+                          : mpfr_add(result.value, x.value, y.value, MPFR_RNDN);
+    ternary = mpfr_subnormalize(result.value, ternary, MPFR_RNDN);
+    return GetExtended(result.value);
+}
+
+std::uint64_t BitsOfDouble(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The value rounded to a double by MPFR, for finite and infinite values.
+double ModelDouble(const Extended& value)
+{
+    Mpfr x(64);
+    Mpfr rounded(53);
+    SetMpfr(x.value, value);
+    int ternary = mpfr_set(rounded.value, x.value, MPFR_RNDN);
+    const MpfrRange doubleRange(-1073, 1024); // 0.5 × 2^-1073 is the smallest subnormal double
+    ternary = mpfr_check_range(rounded.value, ternary, MPFR_RNDN);
+    mpfr_subnormalize(rounded.value, ternary, MPFR_RNDN);
+    return mpfr_get_d(rounded.value, MPFR_RNDN);
+}
+
+void Compare(const char* operation, const std::function<std::string(int)>& mismatchOf)
+{
+    int mismatches = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const std::string mismatch = mismatchOf(i);
+        if (!mismatch.empty() && ++mismatches <= 5)
+            ADD_FAILURE() << operation << ": " << mismatch;
+    }
+    EXPECT_EQ(mismatches, 0) << operation;
+    std::printf("%s: %d random operands, %d mismatches\n", operation, kPairs, mismatches);
+}
+
+TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
+{
+    test::OperandSource source(20261216);
+    for (const bool product : {true, false}) {
+        Compare(product ? "product" : "sum", [&](int) {
+            const auto [a, b] = product ? source.ProductOperands() : source.SumOperands();
+            const Extended expected = ModelResult(a, b, product);
+            const Extended got = product ? a * b : a + b;
+            const bool same = expected.IsNaN() ? got.IsNaN() : expected == got;
+            return same ? std::string()
+                        : Bits(a) + " and " + Bits(b) + ": MPFR " + Bits(expected) + ", Extended " + Bits(got);
+        });
+    }
+    Compare("rounding to a double", [&](int) {
+        const Extended value = source.DoubleBoundaryValue();
+        const double got = ToDouble(value);
+        if (!Supported(value) || value.IsNaN())
+            return got != got ? std::string() : Bits(value) + ": not a NaN";
+        const std::uint64_t expected = BitsOfDouble(ModelDouble(value));
+        return BitsOfDouble(got) == expected
+                   ? std::string()
+                   : Bits(value) + ": MPFR " + std::to_string(expected) + ", Extended " + std::to_string(BitsOfDouble(got));
+    });
+    Compare("conversion from a double", [&](int) {
+        const double value = source.AnyDouble();
+        const Extended got = Extended::FromDouble(value);
+        if (value != value)
+            return got.IsNaN() ? std::string() : "a NaN double gave " + Bits(got);
+        // Exact both ways: the double comes back unchanged.
+        return BitsOfDouble(ModelDouble(got)) == BitsOfDouble(value) ? std::string()
+                                                                     : std::to_string(BitsOfDouble(value)) + " gave " + Bits(got);
+    });
+}
+
+} // namespace
+} // namespace dosivane
