@@ -25,6 +25,9 @@ constexpr int kMaxTopExponent = Extended::kBias;
 // of 38 digits bounds the value within a relative 10^-37, far finer than the
 // 2^-65 that rounding to 64 bits must resolve.
 constexpr std::int64_t kHeadDigits = 38;
+// Numbers of at most 19 digits, all that a pupil types, fit in 64 bits and
+// are read in one pass.
+constexpr std::size_t kShortDigits = 19;
 
 // The digits of N without its leading and trailing zeros: those of the
 // integer digits, then those of the fraction digits.
@@ -195,6 +198,54 @@ Unsigned128 HeadOf(const SignificantDigits& digits, std::size_t count)
     return head;
 }
 
+// N × 10^exponent as head × 10^exponent, where head is N or, beyond 38
+// significant digits, the integer of its first 38 (`truncated`).
+struct Head {
+    Unsigned128 value;
+    std::int64_t exponent = 0;
+    bool truncated = false;
+};
+
+// Whether a value of `count` significant digits whose last one stands for
+// 10^exponent lies where the bounds can decide: it may be neither zero nor
+// an overflow at once, and N must be surely finite.
+bool WithinBoundsRange(std::int64_t count, std::int64_t exponent)
+{
+    return count + exponent > kZeroDecade && count - 1 + exponent < kMaxFiniteDigits;
+}
+
+// The head of a number of at most 19 digits, read in one pass: N itself,
+// trailing zeros included.
+std::optional<Head> ShortHeadOf(const DecimalText& number)
+{
+    std::uint64_t n = 0;
+    std::int64_t count = 0; // from the first non-zero digit on
+    for (const std::string_view digits : {number.integerDigits, number.fractionDigits}) {
+        for (const char c : digits) {
+            n = n * 10 + static_cast<std::uint64_t>(c - '0');
+            count += n != 0 ? 1 : 0;
+        }
+    }
+    if (n != 0 && !WithinBoundsRange(count, number.exponent))
+        return std::nullopt;
+    return Head{{0, n}, number.exponent, false};
+}
+
+std::optional<Head> LongHeadOf(const DecimalText& number)
+{
+    const SignificantDigits digits(number);
+    const std::int64_t count = digits.Count();
+    if (count == 0)
+        return Head{};
+    // The value is N' × 10^exponent with N' the significant digits.
+    const std::int64_t exponent = number.exponent + digits.TrailingZeros();
+    const bool surelyFinite = count + digits.TrailingZeros() < kMaxFiniteDigits;
+    if (!surelyFinite || !WithinBoundsRange(count, exponent))
+        return std::nullopt;
+    const std::int64_t kept = std::min(count, kHeadDigits);
+    return Head{HeadOf(digits, static_cast<std::size_t>(kept)), exponent + count - kept, count > kept};
+}
+
 } // namespace
 
 std::optional<Extended> DecimalToExtended(const DecimalText& number)
@@ -206,31 +257,25 @@ std::optional<Extended> DecimalToExtended(const DecimalText& number)
 
 std::optional<Extended> DecimalToExtendedByBounds(const DecimalText& number)
 {
-    const SignificantDigits digits(number);
-    const std::int64_t count = digits.Count();
-    if (count == 0)
-        return Extended();
-    // The value is N' × 10^exponent with N' the significant digits.
-    const std::int64_t exponent = number.exponent + digits.TrailingZeros();
-    const bool surelyFinite = count + digits.TrailingZeros() < kMaxFiniteDigits;
-    if (!surelyFinite || count + exponent <= kZeroDecade || count - 1 + exponent >= kMaxFiniteDigits)
+    const std::optional<Head> head = number.integerDigits.size() + number.fractionDigits.size() <= kShortDigits
+                                         ? ShortHeadOf(number)
+                                         : LongHeadOf(number);
+    if (!head)
         return std::nullopt;
-
-    // head × 10^q <= N' × 10^exponent < (head + 1) × 10^q, equal unless truncated.
-    const std::int64_t kept = std::min(count, kHeadDigits);
-    const Unsigned128 head = HeadOf(digits, static_cast<std::size_t>(kept));
-    const bool truncated = count > kept;
+    if (head->value.high == 0 && head->value.low == 0)
+        return Extended();
     // Within the table: q > kZeroDecade - 38 and q < kMaxFiniteDigits.
-    const std::optional<ScaledPowerOfTen> power = PowerOfTen(static_cast<int>(exponent + count - kept));
+    const std::optional<ScaledPowerOfTen> power = PowerOfTen(static_cast<int>(head->exponent));
     if (!power)
         return std::nullopt;
+    const bool truncated = head->truncated;
 
     // With T × 2^e <= 10^q < (T + slack) × 2^e, the value lies between
     // head × T and (head + truncated) × (T + slack), both times 2^e (and is
     // head × T × 2^e when nothing is truncated and T is exact). Rounding is
     // monotonic, so when both bounds round to the same value, so does the
     // value between them.
-    const Unsigned256 lower = MultiplyWide(head, power->significand);
+    const Unsigned256 lower = MultiplyWide(head->value, power->significand);
     const LeadingBits lowerBits = Leading128(lower);
     const std::optional<Extended> low = RoundProduct(lower, lowerBits, power->exponent);
     if (!low)
@@ -241,7 +286,7 @@ std::optional<Extended> DecimalToExtendedByBounds(const DecimalText& number)
     // below 2^130 otherwise, where head >= 10^37 > 2^122. Mostly that
     // settles it without computing the upper bound.
     if ((truncated || !power->exact) && !RoundsLikeValuesJustAbove(lowerBits, power->exponent)) {
-        Unsigned128 headBound = head; // head + truncated, at most 10^38
+        Unsigned128 headBound = head->value; // head + truncated, at most 10^38
         if (truncated && ++headBound.low == 0)
             ++headBound.high;
         Unsigned256 upper = MultiplyWide(headBound, power->significand);

@@ -149,5 +149,6 @@ PY
 fuzz_briefly
 sanitizers
 bash tools/test-windows.sh
+bash tools/test-arm64.sh
 desktop_packaging
 window_manager_smoke
