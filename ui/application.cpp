@@ -47,6 +47,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     for (const char* kind : {"QTipLabel", "QMenu"}) {
         QFont font = QApplication::font(kind);
         font.setFamilies({QString::fromLatin1(DesignFontFamily)});
+        font.setStyleHint(QFont::SansSerif);
         setFont(font, kind);
     }
     // The toolkit's own texts (the edit fields' context menu, for one) in

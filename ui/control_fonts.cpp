@@ -13,6 +13,9 @@ void ApplyFontPixelSizes(QWidget& window)
             continue;
         QFont font = control->font();
         font.setPixelSize(pixelSize.toInt());
+        // Where neither the family nor a stand-in is found, a sans-serif face,
+        // not the system's default (a serif under wine).
+        font.setStyleHint(QFont::SansSerif);
         control->setFont(font);
     }
 }

@@ -8,7 +8,8 @@ class QWidget;
 namespace dosivane {
 
 // Gives every control of `window` that carries "fontPixelSize" its font at
-// that pixel size; family and weight stay as the layout set them. Controls of
+// that pixel size, in a sans-serif face where no face of its family is found;
+// family and weight stay as the layout set them. Controls of
 // the windows `window` owns are left to those windows.
 void ApplyFontPixelSizes(QWidget& window);
 

@@ -15,7 +15,8 @@ namespace dosivane {
 inline constexpr char DesignFontFamily[] = "MS Sans Serif";
 
 // Makes the layouts' font available: on Linux Liberation Sans stands in for
-// "MS Sans Serif", on Windows its TrueType successor "Microsoft Sans Serif".
+// "MS Sans Serif", on Windows its TrueType successor "Microsoft Sans Serif"
+// (then Tahoma, Arial, Liberation Sans).
 void SubstituteMissingDesignFonts();
 
 // Reloads the decimal mark whenever the system announces a settings change,

@@ -78,10 +78,13 @@ public:
 void SubstituteMissingDesignFonts()
 {
     // Qt 6 draws no bitmap fonts, and "MS Sans Serif" is one on most Windows:
-    // its TrueType successor, made to the same metrics, stands in for it, and
-    // Tahoma where even that is missing (under wine).
+    // its TrueType successor, made to the same metrics, stands in for it, then
+    // Tahoma; where even those are missing (under wine, which offers the
+    // host's fonts), Arial or its metric twin Liberation Sans, so that the
+    // layout keeps a sans-serif face of nearly its widths.
     QFont::insertSubstitutions(QString::fromLatin1(DesignFontFamily),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                                QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
 }
 
 void ReloadDecimalMarkOnSettingsChange(QApplication& application)
