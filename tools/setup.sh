@@ -59,14 +59,20 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-# Installs the named packages that dpkg does not know as installed.
-install_missing() {
-  local missing=() pkg
+# The named packages that dpkg does not know as installed, one a line.
+missing_packages() {
+  local pkg
   for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
-      missing+=("$pkg")
+      echo "$pkg"
     fi
   done
+}
+
+# Installs the named packages that dpkg does not know as installed.
+install_missing() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
@@ -83,12 +89,8 @@ install_missing() {
 # before anything is installed, and nothing is installed when apt would remove
 # a package or cannot resolve the dependencies.
 install_arm64_packages() {
-  local missing=() pkg
-  for pkg in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed'; then
-      missing+=("$pkg")
-    fi
-  done
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     echo "Adding the arm64 architecture to dpkg"

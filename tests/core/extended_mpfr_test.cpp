@@ -8,12 +8,11 @@
 
 #include "extended_bits.h"
 #include "extended_operands.h"
+#include "random_comparison.h"
 #include "mpfr_extended.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -26,8 +25,6 @@ using test::GetExtended;
 using test::Mpfr;
 using test::MpfrRange;
 using test::SetMpfr;
-
-constexpr int kPairs = 1000000;
 
 // Whether the x87 reads the encoding as a number, an infinity or a NaN.
 bool Supported(const Extended& value)
@@ -74,23 +71,11 @@ double ModelDouble(const Extended& value)
     return mpfr_get_d(rounded.value, MPFR_RNDN);
 }
 
-void Compare(const char* operation, const std::function<std::string(int)>& mismatchOf)
-{
-    int mismatches = 0;
-    for (int i = 0; i < kPairs; ++i) {
-        const std::string mismatch = mismatchOf(i);
-        if (!mismatch.empty() && ++mismatches <= 5)
-            ADD_FAILURE() << operation << ": " << mismatch;
-    }
-    EXPECT_EQ(mismatches, 0) << operation;
-    std::printf("%s: %d random operands, %d mismatches\n", operation, kPairs, mismatches);
-}
-
 TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
 {
     test::OperandSource source(20261216);
     for (const bool product : {true, false}) {
-        Compare(product ? "product" : "sum", [&](int) {
+        test::CompareRandomDraws(product ? "product" : "sum", [&] {
             const auto [a, b] = product ? source.ProductOperands() : source.SumOperands();
             const Extended expected = ModelResult(a, b, product);
             const Extended got = product ? a * b : a + b;
@@ -99,7 +84,7 @@ TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
                         : Bits(a) + " and " + Bits(b) + ": MPFR " + Bits(expected) + ", Extended " + Bits(got);
         });
     }
-    Compare("rounding to a double", [&](int) {
+    test::CompareRandomDraws("rounding to a double", [&] {
         const Extended value = source.DoubleBoundaryValue();
         const double got = ToDouble(value);
         if (!Supported(value) || value.IsNaN())
@@ -109,7 +94,7 @@ TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
                    ? std::string()
                    : Bits(value) + ": MPFR " + std::to_string(expected) + ", Extended " + std::to_string(BitsOfDouble(got));
     });
-    Compare("conversion from a double", [&](int) {
+    test::CompareRandomDraws("conversion from a double", [&] {
         const double value = source.AnyDouble();
         const Extended got = Extended::FromDouble(value);
         if (value != value)

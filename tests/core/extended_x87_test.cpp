@@ -6,12 +6,11 @@
 #include "extended_bits.h"
 #include "extended_cases.h"
 #include "extended_operands.h"
+#include "random_comparison.h"
 #include "x87_long_double.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,8 +21,6 @@ namespace {
 using test::Bits;
 using test::FromLongDouble;
 using test::ToLongDouble;
-
-constexpr int kPairs = 1000000;
 
 std::uint64_t BitsOfDouble(double value)
 {
@@ -69,20 +66,6 @@ Extended X87FromInteger(std::int64_t value)
 class ExtendedX87Test : public testing::Test {
 protected:
     void SetUp() override { test::SetX87ToExtendedPrecision(); }
-
-    // Runs kPairs draws, each giving a text when it mismatches: counts them
-    // and reports the first few.
-    static void Compare(const char* operation, const std::function<std::string(int)>& mismatchOf)
-    {
-        int mismatches = 0;
-        for (int i = 0; i < kPairs; ++i) {
-            const std::string mismatch = mismatchOf(i);
-            if (!mismatch.empty() && ++mismatches <= 5)
-                ADD_FAILURE() << operation << ": " << mismatch;
-        }
-        EXPECT_EQ(mismatches, 0) << operation;
-        std::printf("%s: %d random operands, %d mismatches\n", operation, kPairs, mismatches);
-    }
 };
 
 TEST_F(ExtendedX87Test, TheBoundaryCasesAreWhatTheX87Gives)
@@ -111,33 +94,33 @@ TEST_F(ExtendedX87Test, RandomOperandsGiveTheX87sBits)
     const auto describe = [](const Extended& a, const Extended& b, const Extended& expected, const Extended& got) {
         return Bits(a) + " and " + Bits(b) + ": x87 " + Bits(expected) + ", Extended " + Bits(got);
     };
-    Compare("product", [&](int) {
+    test::CompareRandomDraws("product", [&] {
         const auto [a, b] = source.ProductOperands();
         const Extended expected = X87Product(a, b);
         const Extended got = a * b;
         return expected == got ? std::string() : describe(a, b, expected, got);
     });
-    Compare("sum", [&](int) {
+    test::CompareRandomDraws("sum", [&] {
         const auto [a, b] = source.SumOperands();
         const Extended expected = X87Sum(a, b);
         const Extended got = a + b;
         return expected == got ? std::string() : describe(a, b, expected, got);
     });
-    Compare("rounding to a double", [&](int) {
+    test::CompareRandomDraws("rounding to a double", [&] {
         const Extended a = source.DoubleBoundaryValue();
         const std::uint64_t expected = BitsOfDouble(X87ToDouble(a));
         const std::uint64_t got = BitsOfDouble(ToDouble(a));
         return expected == got ? std::string()
                                : Bits(a) + ": x87 " + std::to_string(expected) + ", Extended " + std::to_string(got);
     });
-    Compare("conversion from a double", [&](int) {
+    test::CompareRandomDraws("conversion from a double", [&] {
         const double value = source.AnyDouble();
         const Extended expected = X87FromDouble(value);
         const Extended got = Extended::FromDouble(value);
         return expected == got ? std::string()
                                : std::to_string(BitsOfDouble(value)) + ": x87 " + Bits(expected) + ", Extended " + Bits(got);
     });
-    Compare("conversion from an integer", [&](int) {
+    test::CompareRandomDraws("conversion from an integer", [&] {
         const std::int64_t value = source.AnyInteger();
         const Extended expected = X87FromInteger(value);
         const Extended got = Extended::FromInteger(value);
