@@ -127,6 +127,44 @@ install_arm64_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
 }
 
+# Builds the named Qt builds from source (tools/build-qt-<name>.sh), one after
+# the other, in the background at the lowest priority: a first run spends
+# most of its time there, and the stages before the one that needs each Qt
+# leave cores idle between their own builds. Each writes what it prints into
+# build/qt-builds/<name>.log and its exit status into <name>.status, where
+# wait_for_qt_build finds it. A cached Qt is found at once.
+DOSIVANE_QT_BUILDS=build/qt-builds
+start_qt_builds() {
+  rm -rf "$DOSIVANE_QT_BUILDS"
+  mkdir -p "$DOSIVANE_QT_BUILDS"
+  # A process group of its own, which stop_qt_builds ends whole.
+  setsid bash -c '
+    for name in "${@:2}"; do
+      status=0
+      nice -n 19 "tools/build-qt-$name.sh" >"$1/$name.log" 2>&1 || status=$?
+      echo "$status" >"$1/$name.status"
+    done' qt-builds "$DOSIVANE_QT_BUILDS" "$@" &
+  DOSIVANE_QT_BUILDS_PID=$!
+}
+
+# Waits for the background build of the named Qt, prints what it printed, and
+# fails when it failed.
+wait_for_qt_build() {
+  local name=$1
+  until [ -f "$DOSIVANE_QT_BUILDS/$name.status" ]; do
+    kill -0 "$DOSIVANE_QT_BUILDS_PID" 2>/dev/null ||
+      { echo "the background build of Qt ($name) is gone" >&2; return 1; }
+    sleep 5
+  done
+  cat "$DOSIVANE_QT_BUILDS/$name.log"
+  [ "$(cat "$DOSIVANE_QT_BUILDS/$name.status")" = 0 ]
+}
+
+# Stops the background Qt builds, for the scripts that end before they do.
+stop_qt_builds() {
+  [ -z "${DOSIVANE_QT_BUILDS_PID:-}" ] || kill -TERM -- "-$DOSIVANE_QT_BUILDS_PID" 2>/dev/null || true
+}
+
 # The conversion tests run once under a French locale; generate it when absent.
 ensure_french_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then

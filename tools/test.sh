@@ -7,7 +7,14 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}"
+install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
 ensure_french_locale
+
+# Qt for Windows is built from source the first time (then cached): it builds
+# in the background while the host's stages run, and the Windows stage, last,
+# waits for it.
+start_qt_builds windows
+trap stop_qt_builds EXIT
 
 cmake --preset ci
 cmake --build --preset ci
@@ -148,7 +155,8 @@ PY
 
 fuzz_briefly
 sanitizers
-bash tools/test-windows.sh
+window_manager_smoke
 bash tools/test-arm64.sh
 desktop_packaging
-window_manager_smoke
+wait_for_qt_build windows
+bash tools/test-windows.sh
