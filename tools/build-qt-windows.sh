@@ -21,13 +21,16 @@ install_missing "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" ||
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 upstream=${version%%+*}
 
-# Only what the program and its tests use: Core, Gui, Widgets and Test, the
-# windows and offscreen platforms and the Windows styles. Debian's source
-# leaves out the Wacom tablet code, so tablet events are off; the windows
-# platform plugin of this version needs OpenGL, which stays on as dynamic
-# OpenGL (loaded at run time if ever used, nothing linked). Direct 2D stays
-# on too, since the DirectWrite font database that the windows platform takes
-# is compiled only with it; its own platform plugin (Direct 2D 1.1) is left out.
+# Core, Gui, Widgets and Test with the windows and offscreen platforms and
+# the Windows styles, without the features the program does not use
+# (tools/qt-features-off.txt). Debian's source leaves out the Wacom tablet
+# code, so tablet events are off; the windows platform plugin of this version
+# needs OpenGL, which stays on as dynamic OpenGL (loaded at run time if ever
+# used, nothing linked). Direct 2D stays on too, since the DirectWrite font
+# database that the windows platform takes is compiled only with it; its own
+# platform plugin (Direct 2D 1.1) is left out. FreeType stays, for the
+# offscreen platform that the tests run on draws text with it.
+mapfile -t lean < <(qt_features_off_options)
 options=(
   -DCMAKE_BUILD_TYPE=Release
   -DBUILD_SHARED_LIBS=OFF
@@ -35,24 +38,14 @@ options=(
   -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_BENCHMARKS=OFF
   -DINPUT_opengl=dynamic
-  -DFEATURE_tabletevent=OFF
-  -DFEATURE_sql=OFF
-  -DFEATURE_network=OFF
-  -DFEATURE_dbus=OFF
-  -DFEATURE_printsupport=OFF
-  -DFEATURE_concurrent=OFF
-  -DFEATURE_xml=OFF
-  -DFEATURE_vulkan=OFF
   -DFEATURE_direct2d1_1=OFF
-  -DFEATURE_zstd=OFF
-  -DFEATURE_jpeg=OFF
-  -DFEATURE_gif=OFF
+  -DFEATURE_system_freetype=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_png=OFF
   -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_doubleconversion=OFF
+  "${lean[@]}"
 )
 
 key=$( { echo "$version"; printf '%s\n' "${options[@]}"; cat cmake/mingw-w64.cmake; } |
@@ -103,9 +96,10 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
   "${options[@]}" >"$work/configure.log" 2>&1 ||
   { tail -n 40 "$work/configure.log" >&2; fail "configuring Qt failed (see above)"; }
 
-echo "Qt $upstream for Windows: building (about 1,100 steps, every 100th shown)" >&2
+echo "Qt $upstream for Windows: building (about 900 steps, every 100th shown)" >&2
 # Ninja prints one status line a step; show every 100th and everything else.
-if ! cmake --build "$work/build" -j "$(nproc)" 2>&1 |
+# It goes on past a failing step, so that one run shows every failure.
+if ! cmake --build "$work/build" -j "$(nproc)" -- -k 0 2>&1 |
      awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, step, "/")
             if (step[1] % 100 == 0 || step[1] == step[2]) print "  step " step[1] " of " step[2] > "/dev/stderr"
             next }

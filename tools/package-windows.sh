@@ -5,7 +5,7 @@
 #                                           and Dosivane/licences/
 # Both carry the licence texts in a licences folder beside the program:
 # COPYING.txt (GPL-3.0), Qt-LGPL-3.0.txt and NOTICES-tiers.txt, written by
-# tools/windows-notices.py from the licences of the static Qt.
+# tools/qt-notices.py from the licences of the static Qt.
 #
 # Usage: tools/package-windows.sh DOSIVANE.EXE QT-PREFIX OUT-DIR
 #   QT-PREFIX is the static Qt the program was linked with (its licenses/
@@ -51,7 +51,7 @@ app=$stage/Dosivane
 mkdir -p "$app/licences"
 cp "$exe" "$app/dosivane.exe"
 cp packaging/windows/LISEZMOI.txt "$app/LISEZMOI.txt"
-python3 tools/windows-notices.py "$qt/licenses" "$app/licences" ||
+python3 tools/qt-notices.py windows "$qt/licenses" "$app/licences" ||
   fail "the licence files could not be written"
 
 msi=$out/Dosivane-$version-x64.msi

@@ -31,6 +31,13 @@ DOSIVANE_WASM_QT_PACKAGES=(
   emscripten cmake ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools
 )
+# Extra packages for the program in the browser and its site; for its tests,
+# Debian's chromium, driven by puppeteer-core from npm (Debian's npm where no
+# npm is installed: another node's npm serves as well).
+DOSIVANE_WEB_PACKAGES=(
+  "${DOSIVANE_WASM_QT_PACKAGES[@]}" fonts-liberation2 git zip unzip python3
+)
+DOSIVANE_WEB_TEST_PACKAGES=(chromium python3)
 # Extra packages for the Windows program, its packages and their tests under
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
 DOSIVANE_WINDOWS_PACKAGES=(
@@ -53,6 +60,19 @@ DOSIVANE_ARM64_PACKAGES=(
 # tools/qt-features-off.txt names, one a line, for the Qt builds from source.
 qt_features_off_options() {
   sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' -e 's/.*/-DFEATURE_&=OFF/' tools/qt-features-off.txt
+}
+
+# Configures the preset whose Qt is the one in `prefix` (Windows, the
+# browser); afresh when its build folder was configured against another Qt,
+# which CMake would otherwise keep.
+configure_with_qt() {
+  local preset=$1 prefix=$2
+  shift 2
+  local fresh=()
+  if [ -f "build/$preset/CMakeCache.txt" ] && ! grep -qx "Qt6_DIR:PATH=$prefix/lib/cmake/Qt6" "build/$preset/CMakeCache.txt"; then
+    fresh=(--fresh)
+  fi
+  cmake --preset "$preset" "${fresh[@]}" "$@"
 }
 
 as_root() {

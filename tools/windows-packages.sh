@@ -13,6 +13,6 @@ source tools/setup.sh
 install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
 DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
 export DOSIVANE_WINDOWS_QT
-cmake --preset windows
+configure_with_qt windows "$DOSIVANE_WINDOWS_QT"
 cmake --build --preset windows --target dosivane
 tools/package-windows.sh build/windows/app/dosivane.exe "$DOSIVANE_WINDOWS_QT" build/windows/packages

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the licence files that ship with the Windows build of Dosivane.
+"""Writes the licence files that ship with a build of Dosivane linked against
+a static Qt: the Windows program and the web site.
 
-Usage: tools/windows-notices.py <qt-licenses-dir> <out-dir>
+Usage: tools/qt-notices.py windows|web <qt-licenses-dir> <out-dir>
 
 <qt-licenses-dir> is the licenses/ folder of the static Qt (Qt's LICENSES/
 folder, and each qt_attribution.json of the qtbase source with the licence
 files beside it, at their paths in the source), or a qtbase source tree.
-Writes into <out-dir>, with Windows line ends so that Notepad shows them:
+Writes into <out-dir>, with Windows line ends so that Notepad shows them
+(browsers show them as well):
   COPYING.txt         the GPL-3.0 under which Dosivane is distributed
   Qt-LGPL-3.0.txt     the LGPL-3.0 under which Qt is used (it adds its
                       permissions to the GPL-3.0 text of COPYING.txt)
@@ -21,22 +23,32 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 
-# The static Qt holds Core, Gui, Widgets and Test, the windows and offscreen
-# platform plugins and the Windows styles, with its bundled libraries. An
-# attribution counts when its folder is src/3rdparty or one of those modules,
-# unless its folder, identifier or name names code that this Windows build
-# never compiles: other platforms (Android, WebAssembly, X11, Unix forkfd,
-# ARM pixman, macOS) and the features turned off (JPEG, D-Bus, Vulkan,
-# network, SQL). Counting too much costs a page of text; missing one breaks
-# a licence, so anything unknown counts.
-INCLUDED_FOLDERS = (
-    "src/3rdparty/", "src/corelib/", "src/gui/", "src/widgets/", "src/testlib/",
-    "src/plugins/platforms/windows/", "src/plugins/platforms/offscreen/",
-    "src/plugins/styles/",
-)
-EXCLUDED = re.compile(
-    r"android|wasm|xcb|forkfd|pixman|libjpeg|libpsl|dbus|vulkan|network|sql|cocoa|\bmac(os)?\b",
-    re.IGNORECASE)
+# What each static Qt holds, and the file that carries it. An attribution
+# counts when its folder is src/3rdparty or one of the build's modules and
+# plugins, unless its folder, identifier or name names code that the build
+# never compiles: other platforms and the features turned off. Counting too
+# much costs a page of text; missing one breaks a licence, so anything
+# unknown counts.
+#
+# For Windows: Core, Gui, Widgets and Test, the windows and offscreen
+# platform plugins and the Windows styles. For the web: Core, Gui and Widgets and the wasm
+# platform plugin, which carries the DejaVu fonts.
+NOT_BUILT_ANYWHERE = r"android|xcb|forkfd|pixman|libjpeg|libpsl|dbus|vulkan|network|sql|cocoa|\bmac(os)?\b"
+PLATFORMS = {
+    "windows": {
+        "program": "dosivane.exe",
+        "folders": ("src/3rdparty/", "src/corelib/", "src/gui/", "src/widgets/", "src/testlib/",
+                    "src/plugins/platforms/windows/", "src/plugins/platforms/offscreen/",
+                    "src/plugins/styles/"),
+        "excluded": re.compile(NOT_BUILT_ANYWHERE + r"|wasm", re.IGNORECASE),
+    },
+    "web": {
+        "program": "dosivane.wasm",
+        "folders": ("src/3rdparty/", "src/corelib/", "src/gui/", "src/widgets/",
+                    "src/plugins/platforms/wasm/"),
+        "excluded": re.compile(NOT_BUILT_ANYWHERE, re.IGNORECASE),
+    },
+}
 
 RULE = "=" * 78
 
@@ -75,10 +87,10 @@ def load_entries(attribution):
     return entries
 
 
-def included(folder, entry):
-    if not any((folder + "/").startswith(prefix) for prefix in INCLUDED_FOLDERS):
+def included(platform, folder, entry):
+    if not any((folder + "/").startswith(prefix) for prefix in platform["folders"]):
         return False
-    return not EXCLUDED.search(" ".join([folder, str(entry.get("Id", "")), str(entry.get("Name", ""))]))
+    return not platform["excluded"].search(" ".join([folder, str(entry.get("Id", "")), str(entry.get("Name", ""))]))
 
 
 def licence_files(entry):
@@ -119,7 +131,7 @@ def notice(licenses_dir, folder, entry):
     return "\n".join(lines) + "\n\n"
 
 
-def third_party_notices(licenses_dir):
+def third_party_notices(platform, licenses_dir):
     attributions = sorted(licenses_dir.rglob("qt_attribution.json"),
                           key=lambda path: path.relative_to(licenses_dir).as_posix())
     if not attributions:
@@ -128,15 +140,16 @@ def third_party_notices(licenses_dir):
     for attribution in attributions:
         folder = attribution.parent.relative_to(licenses_dir).as_posix()
         for entry in load_entries(attribution):
-            if included(folder, entry):
+            if included(platform, folder, entry):
                 parts.append(notice(licenses_dir, folder, entry))
                 names.append(str(entry.get("Name") or entry.get("Id")))
     if not parts:
         raise NoticeError(f"no attribution under {licenses_dir} concerns this build of Qt")
+    program = platform["program"]
     header = (
-        "Composants tiers compilés dans dosivane.exe\n"
+        f"Composants tiers compilés dans {program}\n"
         "\n"
-        "dosivane.exe contient la bibliothèque Qt (https://www.qt.io), utilisée sous\n"
+        f"{program} contient la bibliothèque Qt (https://www.qt.io), utilisée sous\n"
         "la licence LGPL-3.0 (voir Qt-LGPL-3.0.txt et COPYING.txt), liée\n"
         "statiquement. Qt contient à son tour le code des composants suivants, chacun\n"
         "sous sa propre licence, reproduite ci-dessous avec ses mentions de copyright.\n"
@@ -145,10 +158,10 @@ def third_party_notices(licenses_dir):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4 or argv[1] not in PLATFORMS:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    licenses_dir, out_dir = Path(argv[1]), Path(argv[2])
+    platform, licenses_dir, out_dir = PLATFORMS[argv[1]], Path(argv[2]), Path(argv[3])
     try:
         if not licenses_dir.is_dir():
             raise NoticeError(f"{licenses_dir}: no such folder")
@@ -157,15 +170,15 @@ def main(argv):
         for path in (gpl, lgpl):
             if not path.is_file():
                 raise NoticeError(f"{path} not found")
-        notices, names = third_party_notices(licenses_dir)
+        notices, names = third_party_notices(platform, licenses_dir)
         out_dir.mkdir(parents=True, exist_ok=True)
         write_windows_text(out_dir / "COPYING.txt", read_text(gpl))
         write_windows_text(out_dir / "Qt-LGPL-3.0.txt", read_text(lgpl))
         write_windows_text(out_dir / "NOTICES-tiers.txt", notices, bom=True)
     except NoticeError as error:
-        print(f"windows-notices: {error}", file=sys.stderr)
+        print(f"qt-notices: {error}", file=sys.stderr)
         return 1
-    print(f"windows-notices: {len(names)} third-party components in {out_dir / 'NOTICES-tiers.txt'}",
+    print(f"qt-notices: {len(names)} third-party components in {out_dir / 'NOTICES-tiers.txt'}",
           file=sys.stderr)
     return 0
 
