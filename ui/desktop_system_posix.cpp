@@ -29,4 +29,9 @@ void ReportStartupFailureWithoutToolkit(const QString& text)
 
 void ConvertTypedTextThroughOem(QLineEdit&) {}
 
+bool NestedEventLoopsSupported()
+{
+    return true;
+}
+
 } // namespace dosivane

@@ -109,4 +109,9 @@ void ConvertTypedTextThroughOem(QLineEdit& field)
     field.setValidator(new OemConversion(&field));
 }
 
+bool NestedEventLoopsSupported()
+{
+    return true;
+}
+
 } // namespace dosivane

@@ -53,6 +53,8 @@ TForm1::TForm1(QWidget* owner)
 void TForm1::ShowModal()
 {
     show();
+    if (!NestedEventLoopsSupported())
+        return;
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);

@@ -24,7 +24,8 @@ public:
     // Shows the window modally and returns once it is closed (or the
     // application quits): every other window of the program is disabled
     // meanwhile. The first showing is centred and maximized; later ones show
-    // it as it was when hidden.
+    // it as it was when hidden. Where event loops do not nest (in a browser),
+    // it returns at once, the window staying modal until it is closed.
     void ShowModal();
 
     // The window's right-to-left reading order, applied at creation where the

@@ -1,0 +1,47 @@
+// The program in a web page: the browser is its system.
+#include "ui/desktop_system.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QString>
+
+#include <cstdio>
+
+namespace dosivane {
+
+void SubstituteMissingDesignFonts()
+{
+    // A page has only the fonts Qt carries and those the program brings: the
+    // program carries Liberation Sans, metric-compatible with Arial, as "MS
+    // Sans Serif" nearly is (DejaVu Sans, Qt's own, is about 15 % wider and
+    // would clip several labels).
+    for (const char* face : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    QFont::insertSubstitution(QString::fromLatin1(DesignFontFamily), QStringLiteral("Liberation Sans"));
+}
+
+// A page gets no settings-change announcement; the mark comes from the
+// browser's language at start-up.
+void ReloadDecimalMarkOnSettingsChange(QApplication&) {}
+
+bool RightToLeftLanguagesSupported()
+{
+    return false;
+}
+
+// Standard error is the browser's console, which the page also shows when
+// the program cannot start.
+void ReportStartupFailureWithoutToolkit(const QString& text)
+{
+    std::fprintf(stderr, "Application Error\n%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void ConvertTypedTextThroughOem(QLineEdit&) {}
+
+bool NestedEventLoopsSupported()
+{
+    return false;
+}
+
+} // namespace dosivane
