@@ -6,28 +6,13 @@
 // Usage: node first-paint.mjs LOADS NAME=URL...
 // Loads each URL LOADS times, taking turns, and prints each one's median and
 // each one's ratio to the first.
-import { launch } from "../../tests/web/browser.mjs";
+import { launch, recordFirstFrame } from "../../tests/web/browser.mjs";
 
 const [loads, ...pages] = process.argv.slice(2);
 const count = Number(loads);
 if (!(count >= 1) || pages.length === 0)
   throw new Error("usage: node first-paint.mjs LOADS NAME=URL...");
 const targets = pages.map(page => { const [name, url] = page.split(/=(.*)/s); return { name, url, times: [] }; });
-
-function recordFirstFrame() {
-  for (const context of [WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
-    if (!context)
-      continue;
-    for (const name of ["drawArrays", "drawElements"]) {
-      const draw = context.prototype[name];
-      context.prototype[name] = function (...args) {
-        if (window.firstFrame === undefined)
-          window.firstFrame = performance.now();
-        return draw.apply(this, args);
-      };
-    }
-  }
-}
 
 const browser = await launch("fr-FR");
 try {
@@ -40,8 +25,8 @@ try {
       await page.setViewport({ width: 1280, height: 1024 });
       await page.evaluateOnNewDocument(recordFirstFrame);
       await page.goto(target.url, { waitUntil: "load" });
-      await page.waitForFunction(() => window.firstFrame !== undefined, { timeout: 120_000, polling: 10 });
-      target.times.push(await page.evaluate(() => window.firstFrame));
+      await page.waitForFunction(() => window.dosivaneFirstFrame !== undefined, { timeout: 120_000, polling: 10 });
+      target.times.push(await page.evaluate(() => window.dosivaneFirstFrame));
       await context.close();
     }
   }

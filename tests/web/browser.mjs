@@ -64,8 +64,9 @@ export async function launch(language, extraArguments = []) {
 }
 
 // Records the time of the first WebGL draw call of the page, the first frame
-// Qt paints: window.dosivaneFirstFrame, in the page's performance.now() time.
-function recordFirstFrame() {
+// Qt paints: window.dosivaneFirstFrame, in the page's performance.now() time
+// (from the start of the navigation).
+export function recordFirstFrame() {
   for (const context of [WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
     if (!context)
       continue;
