@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Qt 6 for WebAssembly (the browser) as static libraries, compiled with
 # Debian's emscripten from Debian's own qt6-base source package, at the version
-# of the host's Qt tools (moc, rcc, uic), which the cross build runs.
+# of the host's Qt tools (moc, rcc, uic), which the cross build runs, with
+# one change: tools/qt-wasm-without-bundled-fonts.patch.
 #
 # Qt finds emscripten through an emsdk folder (the EMSDK variable), which
 # Debian's package does not have; the script lays one out in the cache: a
@@ -114,7 +115,10 @@ options=(
   "${lean[@]}"
 )
 
-key=$( { echo "$version"; printf '%s\n' "${options[@]}"; echo "$toolchain"; cat "$EM_CONFIG"; } |
+# The one change made to Qt's source (the patch says why).
+patch_file=tools/qt-wasm-without-bundled-fonts.patch
+
+key=$( { echo "$version"; printf '%s\n' "${options[@]}"; echo "$toolchain"; cat "$EM_CONFIG" "$patch_file"; } |
   sha256sum | cut -c1-12)
 prefix=$cache/qt-$upstream-wasm-$key
 
@@ -127,26 +131,10 @@ fi
 work=$(mktemp -d "$cache/.qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# apt-get source needs a deb-src entry; add one for the mirror the system
-# already uses when there is none.
-if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
-  mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-           grep -oE '(URIs:|^deb) *[a-z]+://[^ ]*/debian/?( |$)' | grep -oE '[a-z]+://[^ ]+' | head -n 1 || true)
-  [ -n "$mirror" ] || fail "no Debian mirror found in the apt sources to fetch qt6-base's source from"
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "Adding a source entry for $mirror $suite" >&2
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" "$suite" "$suite" | as_root tee /etc/apt/sources.list.d/dosivane-deb-src.sources >/dev/null
-  as_root apt-get update -q >/dev/null || fail "apt-get update failed after adding the source entry"
-fi
-
 echo "Qt $upstream for WebAssembly: fetching the source of qt6-base $version" >&2
-# apt checks every file against the signed archive index; dpkg-source checks
-# the checksums of the .dsc again while unpacking and applies Debian's patches.
-(cd "$work" && apt-get source --download-only -q qt6-base="$version" >/dev/null 2>&1) ||
-  fail "the source of qt6-base $version could not be downloaded"
-(cd "$work" && dpkg-source -x -q qt6-base_*.dsc src 2>&1 >/dev/null | { grep -v '^gpgv:' || true; } >&2) ||
-  fail "the source of qt6-base $version failed its checks"
+fetch_qt_source "$work" "$version" || fail "no source to build"
+patch -d "$work/src" -p1 --quiet --forward <"$patch_file" ||
+  fail "$patch_file does not apply to qt6-base $version"
 
 echo "Qt $upstream for WebAssembly: configuring with emscripten $emversion" >&2
 cmake -S "$work/src" -B "$work/build" -G Ninja \
@@ -158,30 +146,10 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
   { tail -n 40 "$work/configure.log" >&2; fail "configuring Qt failed (see above)"; }
 
 echo "Qt $upstream for WebAssembly: building (about 800 steps, every 100th shown)" >&2
-# Ninja prints one status line a step; show every 100th and everything else.
-# It keeps going past a failure, so that one run shows every file that fails.
-if ! cmake --build "$work/build" -j "$(nproc)" -- -k 0 2>&1 |
-     awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, step, "/")
-            if (step[1] % 100 == 0 || step[1] == step[2]) print "  step " step[1] " of " step[2] > "/dev/stderr"
-            next }
-          { print > "/dev/stderr" }'; then
-  fail "building Qt failed (see above)"
-fi
-
-DESTDIR="$work/stage" cmake --install "$work/build" >/dev/null ||
-  fail "installing Qt into the staging folder failed"
-# The licence texts and third-party notices that a program linking this Qt
-# statically must carry; the source is thrown away below.
-mkdir -p "$work/stage$prefix/licenses"
-cp -r "$work/src/LICENSES" "$work/stage$prefix/licenses/"
-(cd "$work/src" && find src -name qt_attribution.json -printf '%h\n' | while read -r dir; do
-   mkdir -p "$work/stage$prefix/licenses/$dir"
-   find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' -o -iname 'copying*' \
-        -o -iname 'notice*' -o -iname 'readme*' \) -exec cp {} "$work/stage$prefix/licenses/$dir/" \;
- done)
+build_qt "$work" || fail "the build failed"
+stage_qt "$work" "$prefix" || fail "the build could not be installed"
 # The emsdk folder that programs built against this Qt set EMSDK to.
 ln -s "$emsdk" "$work/stage$prefix/emsdk"
-touch "$work/stage$prefix/.complete"
-mv "$work/stage$prefix" "$prefix"
+publish_qt "$work" "$prefix"
 echo "Qt $upstream for WebAssembly: installed in $prefix" >&2
 echo "$prefix"

@@ -65,26 +65,8 @@ find "$cache" -maxdepth 1 -name '.qt-build.*' -mmin +1440 -exec rm -rf {} +
 work=$(mktemp -d "$cache/.qt-build.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# apt-get source needs a deb-src entry; add one for the mirror the system
-# already uses when there is none.
-if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
-  mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-           grep -oE '(URIs:|^deb) *[a-z]+://[^ ]*/debian/?( |$)' | grep -oE '[a-z]+://[^ ]+' | head -n 1 || true)
-  [ -n "$mirror" ] || fail "no Debian mirror found in the apt sources to fetch qt6-base's source from"
-  suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  echo "Adding a source entry for $mirror $suite" >&2
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$mirror" "$suite" "$suite" | as_root tee /etc/apt/sources.list.d/dosivane-deb-src.sources >/dev/null
-  as_root apt-get update -q >/dev/null || fail "apt-get update failed after adding the source entry"
-fi
-
 echo "Qt $upstream for Windows: fetching the source of qt6-base $version" >&2
-# apt checks every file against the signed archive index; dpkg-source checks
-# the checksums of the .dsc again while unpacking and applies Debian's patches.
-(cd "$work" && apt-get source --download-only -q qt6-base="$version" >/dev/null 2>&1) ||
-  fail "the source of qt6-base $version could not be downloaded"
-(cd "$work" && dpkg-source -x -q qt6-base_*.dsc src 2>&1 >/dev/null | { grep -v '^gpgv:' || true; } >&2) ||
-  fail "the source of qt6-base $version failed its checks"
+fetch_qt_source "$work" "$version" || fail "no source to build"
 
 echo "Qt $upstream for Windows: configuring" >&2
 cp cmake/mingw-w64.cmake "$work/toolchain.cmake"
@@ -97,28 +79,8 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
   { tail -n 40 "$work/configure.log" >&2; fail "configuring Qt failed (see above)"; }
 
 echo "Qt $upstream for Windows: building (about 900 steps, every 100th shown)" >&2
-# Ninja prints one status line a step; show every 100th and everything else.
-# It goes on past a failing step, so that one run shows every failure.
-if ! cmake --build "$work/build" -j "$(nproc)" -- -k 0 2>&1 |
-     awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, step, "/")
-            if (step[1] % 100 == 0 || step[1] == step[2]) print "  step " step[1] " of " step[2] > "/dev/stderr"
-            next }
-          { print > "/dev/stderr" }'; then
-  fail "building Qt failed (see above)"
-fi
-
-DESTDIR="$work/stage" cmake --install "$work/build" >/dev/null ||
-  fail "installing Qt into the staging folder failed"
-# The licence texts and third-party notices that a program linking this Qt
-# statically must carry; the source is thrown away below.
-mkdir -p "$work/stage$prefix/licenses"
-cp -r "$work/src/LICENSES" "$work/stage$prefix/licenses/"
-(cd "$work/src" && find src -name qt_attribution.json -printf '%h\n' | while read -r dir; do
-   mkdir -p "$work/stage$prefix/licenses/$dir"
-   find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' -o -iname 'copying*' \
-        -o -iname 'notice*' -o -iname 'readme*' \) -exec cp {} "$work/stage$prefix/licenses/$dir/" \;
- done)
-touch "$work/stage$prefix/.complete"
-mv "$work/stage$prefix" "$prefix"
+build_qt "$work" || fail "the build failed"
+stage_qt "$work" "$prefix" || fail "the build could not be installed"
+publish_qt "$work" "$prefix"
 echo "Qt $upstream for Windows: installed in $prefix" >&2
 echo "$prefix"

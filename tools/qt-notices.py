@@ -31,8 +31,8 @@ REPO = Path(__file__).resolve().parent.parent
 # unknown counts.
 #
 # For Windows: Core, Gui, Widgets and Test, the windows and offscreen
-# platform plugins and the Windows styles. For the web: Core, Gui and Widgets and the wasm
-# platform plugin, which carries the DejaVu fonts.
+# platform plugins and the Windows styles. For the web: Core, Gui and Widgets
+# and the wasm platform plugin.
 NOT_BUILT_ANYWHERE = r"android|xcb|forkfd|pixman|libjpeg|libpsl|dbus|vulkan|network|sql|cocoa|\bmac(os)?\b"
 PLATFORMS = {
     "windows": {
@@ -46,7 +46,9 @@ PLATFORMS = {
         "program": "dosivane.wasm",
         "folders": ("src/3rdparty/", "src/corelib/", "src/gui/", "src/widgets/",
                     "src/plugins/platforms/wasm/"),
-        "excluded": re.compile(NOT_BUILT_ANYWHERE, re.IGNORECASE),
+        # The fonts of src/3rdparty/wasm are left out of the build
+        # (tools/qt-wasm-without-bundled-fonts.patch).
+        "excluded": re.compile(NOT_BUILT_ANYWHERE + r"|src/3rdparty/wasm\b", re.IGNORECASE),
     },
 }
 

@@ -28,7 +28,7 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 # emscripten (which brings its clang, binaryen, node and acorn): the host's Qt
 # tools and CMake files serve the cross build.
 DOSIVANE_WASM_QT_PACKAGES=(
-  emscripten cmake ninja-build dpkg-dev xz-utils
+  emscripten cmake ninja-build dpkg-dev patch xz-utils
   qt6-base-dev qt6-base-dev-tools
 )
 # Extra packages for the program in the browser and its site; for its tests,
@@ -37,7 +37,7 @@ DOSIVANE_WASM_QT_PACKAGES=(
 DOSIVANE_WEB_PACKAGES=(
   "${DOSIVANE_WASM_QT_PACKAGES[@]}" fonts-liberation2 git zip unzip python3
 )
-DOSIVANE_WEB_TEST_PACKAGES=(chromium python3)
+DOSIVANE_WEB_TEST_PACKAGES=(chromium firefox-esr xvfb xauth python3)
 # Extra packages for the Windows program, its packages and their tests under
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
 DOSIVANE_WINDOWS_PACKAGES=(
@@ -147,6 +147,75 @@ install_arm64_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
 }
 
+# The steps that every Qt built from Debian's source takes
+# (tools/build-qt-*.sh), in a work folder: the source in WORK/src, the build
+# in WORK/build, the install staged in WORK/stage. Each says what failed and
+# returns non-zero.
+
+# The source of qt6-base VERSION, unpacked into WORK/src. apt checks every
+# file against the signed archive index; dpkg-source checks the checksums of
+# the .dsc again while unpacking and applies Debian's patches. apt-get source
+# needs a deb-src entry: one is added for the mirror the system already uses
+# when there is none.
+fetch_qt_source() { # work, version
+  local work=$1 version=$2
+  if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
+    local mirror suite
+    mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+             grep -oE '(URIs:|^deb) *[a-z]+://[^ ]*/debian/?( |$)' | grep -oE '[a-z]+://[^ ]+' | head -n 1 || true)
+    [ -n "$mirror" ] ||
+      { echo "no Debian mirror found in the apt sources to fetch qt6-base's source from" >&2; return 1; }
+    suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "Adding a source entry for $mirror $suite" >&2
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" "$suite" "$suite" | as_root tee /etc/apt/sources.list.d/dosivane-deb-src.sources >/dev/null
+    as_root apt-get update -q >/dev/null ||
+      { echo "apt-get update failed after adding the source entry" >&2; return 1; }
+  fi
+  (cd "$work" && apt-get source --download-only -q qt6-base="$version" >/dev/null 2>&1) ||
+    { echo "the source of qt6-base $version could not be downloaded" >&2; return 1; }
+  (cd "$work" && dpkg-source -x -q qt6-base_*.dsc src 2>&1 >/dev/null | { grep -v '^gpgv:' || true; } >&2) ||
+    { echo "the source of qt6-base $version failed its checks" >&2; return 1; }
+}
+
+# Builds the configured WORK/build. Ninja prints one status line a step; this
+# shows every 100th and everything else. It goes on past a failing step, so
+# that one run shows every failure.
+build_qt() { # work
+  cmake --build "$1/build" -j "$(nproc)" -- -k 0 2>&1 |
+    awk '/^\[[0-9]+\/[0-9]+\]/ { gsub(/[][]/, "", $1); split($1, step, "/")
+           if (step[1] % 100 == 0 || step[1] == step[2]) print "  step " step[1] " of " step[2] > "/dev/stderr"
+           next }
+         { print > "/dev/stderr" }'
+  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "building Qt failed (see above)" >&2; return 1; }
+}
+
+# Installs the build into WORK/stage, as it will stand at PREFIX, with the
+# licence texts and third-party notices that a program linking this Qt
+# statically must carry (the source is thrown away afterwards): Qt's LICENSES
+# folder and each qt_attribution.json with the licence files beside it, at
+# their paths in the source.
+stage_qt() { # work, prefix
+  local work=$1 prefix=$2
+  DESTDIR="$work/stage" cmake --install "$work/build" >/dev/null ||
+    { echo "installing Qt into the staging folder failed" >&2; return 1; }
+  local licenses=$work/stage$prefix/licenses
+  mkdir -p "$licenses"
+  cp -r "$work/src/LICENSES" "$licenses/"
+  (cd "$work/src" && find src -name qt_attribution.json -printf '%h\n' | while read -r dir; do
+     mkdir -p "$licenses/$dir"
+     find "$dir" -maxdepth 1 -type f \( -name qt_attribution.json -o -iname '*licen[cs]e*' -o -iname 'copying*' \
+          -o -iname 'notice*' -o -iname 'readme*' \) -exec cp {} "$licenses/$dir/" \;
+   done)
+}
+
+# Moves the staged Qt to PREFIX, marked whole: a Qt in the cache is one that
+# got this far.
+publish_qt() { # work, prefix
+  touch "$1/stage$2/.complete"
+  mv "$1/stage$2" "$2"
+}
+
 # Builds the named Qt builds from source (tools/build-qt-<name>.sh), one after
 # the other, in the background at the lowest priority: a first run spends
 # most of its time there, and the stages before the one that needs each Qt
@@ -206,16 +275,25 @@ start_wine_session() {
   export WINEPREFIX=$1 WINEDEBUG=-all
   mkdir -p "$WINEPREFIX"
   "$DOSIVANE_WINESERVER" --persistent
+  start_display
+  LC_ALL=C.UTF-8 "$DOSIVANE_WINE" wineboot --init >/dev/null 2>&1
+}
+stop_wine_session() {
+  "$DOSIVANE_WINESERVER" --kill 2>/dev/null || true
+  stop_display
+}
+
+# An Xvfb display of the scripts' own, 1280x1024, as DISPLAY; stop_display
+# stops it.
+start_display() {
   local display=:$((200 + RANDOM % 200))
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   DOSIVANE_XVFB_PID=$!
   export DISPLAY=$display
   sleep 1
   kill -0 "$DOSIVANE_XVFB_PID" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; return 1; }
-  LC_ALL=C.UTF-8 "$DOSIVANE_WINE" wineboot --init >/dev/null 2>&1
 }
-stop_wine_session() {
-  "$DOSIVANE_WINESERVER" --kill 2>/dev/null || true
+stop_display() {
   [ -z "${DOSIVANE_XVFB_PID:-}" ] || kill "$DOSIVANE_XVFB_PID" 2>/dev/null || true
 }
 

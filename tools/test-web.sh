@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the web site (tools/web-site.sh) and tests it in Debian's chromium,
-# headless: tests/web/site.test.mjs, run by node's test runner, with
-# puppeteer-core at the version of tests/web/package-lock.json. The tests
-# serve the site themselves and stop their servers and browsers; their
-# screenshots go to build/wasm/test-artifacts.
+# Builds the web site (tools/web-site.sh) and tests it in two browsers:
+# Debian's chromium, headless, then Debian's firefox-esr on an Xvfb display of
+# its own (headless, it has no WebGL): tests/web/site.test.mjs, run by node's
+# test runner, with puppeteer-core at the version of
+# tests/web/package-lock.json. The tests serve the site themselves and stop
+# their servers and browsers; their screenshots go to
+# build/wasm/test-artifacts/BROWSER.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -15,8 +17,15 @@ bash tools/web-site.sh
 # puppeteer-core only: its install scripts would download a browser.
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 
-artifacts=build/wasm/test-artifacts
+artifacts=$PWD/build/wasm/test-artifacts
 rm -rf "$artifacts"
-mkdir -p "$artifacts"
-DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$PWD/$artifacts DOSIVANE_CHROMIUM=/usr/bin/chromium \
-  node --test --test-reporter=spec tests/web/site.test.mjs
+run_tests() { # browser
+  mkdir -p "$artifacts/$1"
+  echo "The web site in $1:"
+  DOSIVANE_BROWSER=$1 DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts/$1 \
+    node --test --test-reporter=spec tests/web/site.test.mjs
+}
+run_tests chromium
+start_display
+trap stop_display EXIT
+run_tests firefox

@@ -6,14 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 
-install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}"
+install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}" \
+  "${DOSIVANE_WEB_PACKAGES[@]}" "${DOSIVANE_WEB_TEST_PACKAGES[@]}"
 install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
 ensure_french_locale
 
-# Qt for Windows is built from source the first time (then cached): it builds
-# in the background while the host's stages run, and the Windows stage, last,
-# waits for it.
-start_qt_builds windows
+# Qt for Windows and Qt for WebAssembly are built from source the first time
+# (then cached): they build in the background, one after the other, while the
+# host's stages run; the Windows stage waits for the first, and the web stage,
+# last, for the second, which builds while the Windows stage runs.
+start_qt_builds windows wasm
 trap stop_qt_builds EXIT
 
 cmake --preset ci
@@ -160,3 +162,5 @@ bash tools/test-arm64.sh
 desktop_packaging
 wait_for_qt_build windows
 bash tools/test-windows.sh
+wait_for_qt_build wasm
+bash tools/test-web.sh

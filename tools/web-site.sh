@@ -47,14 +47,16 @@ python3 tools/qt-notices.py web "$DOSIVANE_WASM_QT/licenses" "$site/licences" ||
 cp /usr/share/doc/fonts-liberation2/copyright "$site/licences/Liberation-OFL.txt"
 cp /usr/share/doc/emscripten/copyright "$site/licences/emscripten.txt"
 # The source of this version, as the GPL asks of whoever distributes it: the
-# files the repository tracks, as they are in the working tree.
-git ls-files -z | tar --null -T - --transform "s,^,dosivane-$version/," -czf "$site/dosivane-$version-source.tar.gz" ||
+# files the repository tracks, as they are in the working tree, with xz (a
+# seventh smaller than gzip; Windows' tar and 7-Zip open it too).
+source_archive=dosivane-$version-source.tar.xz
+git ls-files -z | XZ_OPT=-9 tar --null -T - --transform "s,^,dosivane-$version/," -cJf "$site/$source_archive" ||
   fail "the source archive could not be made (is this a git checkout?)"
 
 # The page's title is the main window's caption.
 title=$(python3 -c 'import sys, xml.etree.ElementTree as tree
 print(tree.parse(sys.argv[1]).find("./widget/property[@name=\"windowTitle\"]/string").text)' ui/form2.ui)
-python3 - "$title" "dosivane-$version-source.tar.gz" web/index.html.in "$site/index.html" <<'PY'
+python3 - "$title" "$source_archive" web/index.html.in "$site/index.html" <<'PY'
 import html, sys
 title, source, template, out = sys.argv[1:]
 text = open(template, encoding="utf-8").read()
@@ -64,7 +66,7 @@ PY
 
 # The service worker lists every file but the source archive; its cache is
 # named after the contents, so that a new version replaces the old one.
-files=$(cd "$site" && find . -type f ! -name '*-source.tar.gz' | sed 's,^\./,,' | sort)
+files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | sort)
 cache_version=$( (cd "$site" && sha256sum $files) | sha256sum | cut -c1-16)
 list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"

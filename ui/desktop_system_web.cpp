@@ -1,6 +1,7 @@
 // The program in a web page: the browser is its system.
 #include "ui/desktop_system.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -11,13 +12,18 @@ namespace dosivane {
 
 void SubstituteMissingDesignFonts()
 {
-    // A page has only the fonts Qt carries and those the program brings: the
-    // program carries Liberation Sans, metric-compatible with Arial, as "MS
-    // Sans Serif" nearly is (DejaVu Sans, Qt's own, is about 15 % wider and
-    // would clip several labels).
+    // A page has only the fonts the program brings: Liberation Sans,
+    // metric-compatible with Arial, as "MS Sans Serif" nearly is (DejaVu
+    // Sans is about 15 % wider and would clip several labels). It stands in
+    // for the design font, and it is the font of everything else as well:
+    // the boxes, the title bars, the context menus.
     for (const char* face : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(face));
-    QFont::insertSubstitution(QString::fromLatin1(DesignFontFamily), QStringLiteral("Liberation Sans"));
+    const QString standIn = QStringLiteral("Liberation Sans");
+    QFont::insertSubstitution(QString::fromLatin1(DesignFontFamily), standIn);
+    QFont font = QApplication::font();
+    font.setFamilies({standIn});
+    QApplication::setFont(font);
 }
 
 // A page gets no settings-change announcement; the mark comes from the

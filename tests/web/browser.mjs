@@ -1,14 +1,19 @@
-// The web site in Debian's chromium, headless, driven as a pupil drives it:
-// real mouse clicks on the windows' controls and real key presses, texts read
-// back by copying them (Ctrl+A, Ctrl+C) and reading the clipboard, a screenshot
-// of each window kept as an artifact.
+// The web site in a real browser, driven as a pupil drives it: real mouse
+// clicks on the windows' controls and real key presses, texts read back by
+// copying them (Ctrl+A, Ctrl+C) and reading the clipboard, a screenshot of
+// each window kept as an artifact. The browser is Debian's chromium, headless,
+// or with DOSIVANE_BROWSER=firefox Debian's firefox-esr, on the X display of
+// DISPLAY (headless, it has no WebGL, which Qt draws with).
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const chromium = process.env.DOSIVANE_CHROMIUM || "/usr/bin/chromium";
+export const browserName = process.env.DOSIVANE_BROWSER || "chromium";
+const firefox = browserName === "firefox";
+const executable = firefox ? process.env.DOSIVANE_FIREFOX || "/usr/bin/firefox-esr"
+                           : process.env.DOSIVANE_CHROMIUM || "/usr/bin/chromium";
 export const artifacts = process.env.DOSIVANE_ARTIFACTS || mkdtempSync(path.join(tmpdir(), "dosivane-web-"));
 export const viewport = { width: 1280, height: 1024 };
 
@@ -38,16 +43,30 @@ export async function serve(folder) {
   };
 }
 
-// Chromium with the browser language `language`, WebGL drawn in software.
-// `extraArguments` adds switches (turning WebAssembly off, for one).
+// The browser with the browser language `language`, WebGL drawn in software.
+// `extraArguments` adds chromium switches.
 export async function launch(language, extraArguments = []) {
-  const profile = mkdtempSync(path.join(tmpdir(), "dosivane-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
+  const profile = mkdtempSync(path.join(tmpdir(), `dosivane-${browserName}-`));
+  const common = {
+    executablePath: executable,
     protocolTimeout: 60_000,
     userDataDir: profile,
     env: { ...process.env, LANGUAGE: language, LANG: "C.UTF-8" },
+  };
+  const browser = await puppeteer.launch(firefox ? {
+    ...common,
+    browser: "firefox",
+    headless: false,
+    args: [`--width=${viewport.width}`, `--height=${viewport.height}`],
+    extraPrefsFirefox: {
+      "intl.accept_languages": language,
+      "webgl.force-enabled": true,
+      // The clipboard's read and write without a prompt, for the tests.
+      "dom.events.testing.asyncClipboard": true,
+    },
+  } : {
+    ...common,
+    headless: true,
     args: [
       "--no-sandbox", // CI runs as root
       `--lang=${language}`, `--accept-lang=${language}`, // the second for headless mode
@@ -89,8 +108,10 @@ export async function open(browser, url) {
   const errors = [];
   page.on("pageerror", error => errors.push(error.message));
   page.errors = errors;
-  await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
-    ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  if (!firefox) {
+    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
+      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  }
   await page.goto(url, { waitUntil: "load" });
   await page.waitForFunction(() => window.dosivaneFirstFrame !== undefined, { timeout: 120_000 });
   await settle(page);
@@ -105,8 +126,11 @@ export async function settle(page, milliseconds = 400) {
 
 // Types `text` as key presses; a character that a US keyboard has no key for
 // (é, for one) is sent as a key press of that character, as a French keyboard
-// sends it.
+// sends it. (Firefox's driver sends every character so; chromium's would
+// insert such a character as text, without a key event, which Qt ignores.)
 export async function type(page, text) {
+  if (firefox)
+    return page.keyboard.type(text);
   const session = await page.createCDPSession();
   for (const character of text) {
     if (/^[ -~]$/.test(character)) {

@@ -1,6 +1,6 @@
 // Dosivane's web site (DOSIVANE_SITE, the folder tools/web-site.sh makes),
-// served by a local web server and used in headless chromium. Screenshots go
-// to DOSIVANE_ARTIFACTS.
+// served by a local web server and used in the browser that browser.mjs
+// drives. Screenshots go to DOSIVANE_ARTIFACTS.
 import assert from "node:assert/strict";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
