@@ -32,8 +32,9 @@ DOSIVANE_WASM_QT_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools
 )
 # Extra packages for the program in the browser and its site; for its tests,
-# Debian's chromium, driven by puppeteer-core from npm (Debian's npm where no
-# npm is installed: another node's npm serves as well).
+# Debian's chromium and firefox-esr (on an Xvfb display), driven by
+# puppeteer-core from npm (Debian's npm where no npm is installed: another
+# node's npm serves as well).
 DOSIVANE_WEB_PACKAGES=(
   "${DOSIVANE_WASM_QT_PACKAGES[@]}" fonts-liberation2 git zip unzip python3
 )

@@ -2,6 +2,7 @@
 #include "ui/desktop_system.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -12,13 +13,15 @@ namespace dosivane {
 
 void SubstituteMissingDesignFonts()
 {
-    // A page has only the fonts the program brings: Liberation Sans,
-    // metric-compatible with Arial, as "MS Sans Serif" nearly is (DejaVu
-    // Sans is about 15 % wider and would clip several labels). It stands in
-    // for the design font, and it is the font of everything else as well:
-    // the boxes, the title bars, the context menus.
-    for (const char* face : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
-        QFontDatabase::addApplicationFont(QString::fromLatin1(face));
+    // A page has only the fonts the program brings, which the build puts
+    // under :/fonts: Liberation Sans, metric-compatible with Arial, as "MS
+    // Sans Serif" nearly is (DejaVu Sans is about 15 % wider and would clip
+    // several labels). It stands in for the design font, and it is the font
+    // of everything else as well: the boxes, the title bars, the context
+    // menus.
+    const QDir carriedFonts(QStringLiteral(":/fonts"));
+    for (const QString& name : carriedFonts.entryList(QDir::Files))
+        QFontDatabase::addApplicationFont(carriedFonts.filePath(name));
     const QString standIn = QStringLiteral("Liberation Sans");
     QFont::insertSubstitution(QString::fromLatin1(DesignFontFamily), standIn);
     QFont font = QApplication::font();
