@@ -1,8 +1,7 @@
 // What the program takes from the desktop system beyond the toolkit: the
 // settings-change notifications, right-to-left language support, the OEM
-// character set, the fonts the layouts name and the modal windows' event
-// loops. One implementation for Windows (desktop_system_windows.cpp), one for
-// Linux (desktop_system_posix.cpp), one for the browser (desktop_system_web.cpp).
+// character set and the fonts the layouts name. One implementation for
+// Windows (desktop_system_windows.cpp), one for Linux (desktop_system_posix.cpp).
 #pragma once
 
 class QApplication;
@@ -42,12 +41,5 @@ void ReportStartupFailureWithoutToolkit(const QString& text);
 // character set and back, so that it holds only characters that set has.
 // Nothing on Linux, which has no OEM character set.
 void ConvertTypedTextThroughOem(QLineEdit& field);
-
-// True where a handler can wait in an event loop of its own while a modal
-// window is shown, and a handler of that window can do so in turn (its boxes).
-// In a browser a handler waits by suspending the program, which goes one level
-// deep only: there a modal window is shown, and the handler that showed it
-// returns, while Qt keeps every other window from input until it is closed.
-bool NestedEventLoopsSupported();
 
 } // namespace dosivane

@@ -29,9 +29,4 @@ void ReportStartupFailureWithoutToolkit(const QString& text)
 
 void ConvertTypedTextThroughOem(QLineEdit&) {}
 
-bool NestedEventLoopsSupported()
-{
-    return true;
-}
-
 } // namespace dosivane

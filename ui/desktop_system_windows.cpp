@@ -109,9 +109,4 @@ void ConvertTypedTextThroughOem(QLineEdit& field)
     field.setValidator(new OemConversion(&field));
 }
 
-bool NestedEventLoopsSupported()
-{
-    return true;
-}
-
 } // namespace dosivane

@@ -1,19 +1,16 @@
 #include "ui/failure_guard.h"
 
+#include "core/uncaught_failure_text.h"
 #include "ui/boxes.h"
 #include "ui/core_text.h"
 
 #include <exception>
-#include <string>
 
 namespace dosivane {
 
 QString ErrorBoxText(std::string_view message)
 {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    return ToQString(text);
+    return ToQString(UncaughtFailureText(message));
 }
 
 void ReportUncaughtFailure(std::string_view message)

@@ -12,10 +12,7 @@
 
 namespace dosivane {
 
-// The text of the error box for a failure message: the message with "." added
-// when it is not empty and its last character comes after "." in the
-// character set (bytes of UTF-8 multi-byte characters all do, as their
-// Windows-1252 codes do).
+// The text of the error box for a failure message (UncaughtFailureText).
 QString ErrorBoxText(std::string_view message);
 
 // Shows the error box for a failure that escaped a handler.

@@ -1,11 +1,11 @@
 #include "ui/form1.h"
 
-#include "core/molar_mass.h"
+#include "core/credits.h"
+#include "core/molar_mass_view.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
-#include "ui/credits.h"
 #include "ui/desktop_system.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
 #include <string>
-#include <variant>
 
 namespace dosivane {
 namespace {
@@ -53,8 +51,6 @@ TForm1::TForm1(QWidget* owner)
 void TForm1::ShowModal()
 {
     show();
-    if (!NestedEventLoopsSupported())
-        return;
     QEventLoop loop;
     modalLoop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -73,65 +69,68 @@ void TForm1::ReadRightToLeft()
 
 void TForm1::Button1Click()
 {
-    const MolarMassReset reset = ResetMolarMassCalculation();
-    ui.Memo1->clear();
-    for (const std::string& line : reset.openingLines)
-        AppendMemoLine(*ui.Memo1, line);
-    const std::array<QLineEdit*, SlotCount> symbolFields = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
-    for (std::size_t slot = 0; slot < symbolFields.size(); ++slot)
-        symbolFields[slot]->setText(ToQString(reset.texts.symbols[slot]));
-    ui.Edit2->setText(ToQString(reset.texts.counts[0]));
-    ui.Edit4->setText(ToQString(reset.texts.counts[1]));
-    ui.Edit6->setText(ToQString(reset.texts.counts[2]));
-    ui.Edit8->setText(ToQString(reset.texts.counts[3]));
-    ui.Edit9->setText(ToQString(reset.resultText));
-    ui.Edit11->setText(ToQString(reset.texts.counts[4]));
-    ui.Edit12->setText(ToQString(reset.texts.multiplier));
+    ResetMolarMass(*this);
 }
 
 void TForm1::Button2Click()
 {
-    FormulaTexts texts;
-    texts.symbols = {TextOf(*ui.Edit1), TextOf(*ui.Edit3), TextOf(*ui.Edit5), TextOf(*ui.Edit7), TextOf(*ui.Edit10)};
-    texts.counts = {TextOf(*ui.Edit2), TextOf(*ui.Edit4), TextOf(*ui.Edit6), TextOf(*ui.Edit8), TextOf(*ui.Edit11)};
-    texts.multiplier = TextOf(*ui.Edit12);
-
-    // A rejected count ends the handler here, before anything is shown.
-    const MolarMassOutcome outcome = CalculateMolarMass(texts);
-
-    for (const PartialEntry& entry : outcome.partialEntries) {
-        // Appending a line belongs to its match's guarded unit: a failure
-        // there is reported like a failed match, and the next entry follows.
-        bool appended = false;
-        if (const auto* line = std::get_if<std::string>(&entry)) {
-            try {
-                AppendMemoLine(*ui.Memo1, *line);
-                appended = true;
-            } catch (const std::exception&) {
-            }
-        }
-        if (!appended)
-            ShowPlainMessage(ToQString(FailureNotice));
-    }
-    ui.Edit9->setText(ToQString(outcome.totalText));
-    for (const std::string& line : outcome.closingLines)
-        AppendMemoLine(*ui.Memo1, line);
+    ValidateMolarMass(*this);
 }
 
 void TForm1::Button3Click()
 {
-    ShowPlainMessage(AuthorCredit());
+    ShowPlainMessage(ToQString(AuthorCredit()));
     close();
 }
 
 void TForm1::Button4Click()
 {
-    ShowPlainMessage(AboutText());
+    ShowPlainMessage(ToQString(AboutText("Qt " QT_VERSION_STR " (The Qt Company)")));
 }
 
 void TForm1::Button53Click()
 {
     LaunchCalculator();
+}
+
+FormulaTexts TForm1::Formula()
+{
+    FormulaTexts texts;
+    texts.symbols = {TextOf(*ui.Edit1), TextOf(*ui.Edit3), TextOf(*ui.Edit5), TextOf(*ui.Edit7), TextOf(*ui.Edit10)};
+    texts.counts = {TextOf(*ui.Edit2), TextOf(*ui.Edit4), TextOf(*ui.Edit6), TextOf(*ui.Edit8), TextOf(*ui.Edit11)};
+    texts.multiplier = TextOf(*ui.Edit12);
+    return texts;
+}
+
+void TForm1::ShowFormula(const FormulaTexts& texts)
+{
+    const std::array<QLineEdit*, SlotCount> symbolFields = {ui.Edit1, ui.Edit3, ui.Edit5, ui.Edit7, ui.Edit10};
+    const std::array<QLineEdit*, SlotCount> countFields = {ui.Edit2, ui.Edit4, ui.Edit6, ui.Edit8, ui.Edit11};
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        symbolFields[slot]->setText(ToQString(texts.symbols[slot]));
+    for (std::size_t slot = 0; slot < SlotCount; ++slot)
+        countFields[slot]->setText(ToQString(texts.counts[slot]));
+    ui.Edit12->setText(ToQString(texts.multiplier));
+}
+
+void TForm1::ShowTotal(const std::string& text)
+{
+    ui.Edit9->setText(ToQString(text));
+}
+
+void TForm1::AppendLogLine(const std::string& line)
+{
+    AppendMemoLine(*ui.Memo1, line);
+}
+
+void TForm1::ClearLog()
+{
+    ui.Memo1->clear();
+}
+
+void TForm1::ShowFailureNotice()
+{
+    ShowPlainMessage(ToQString(FailureNotice));
 }
 
 bool TForm1::event(QEvent* event)

@@ -5,15 +5,18 @@
 // it, so its fields and memo keep their contents between openings.
 #pragma once
 
+#include "core/molar_mass_view.h"
 #include "ui_form1.h"
 
 #include <QWidget>
+
+#include <string>
 
 class QEventLoop;
 
 namespace dosivane {
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public MolarMassView {
     Q_OBJECT
 
 public:
@@ -24,8 +27,7 @@ public:
     // Shows the window modally and returns once it is closed (or the
     // application quits): every other window of the program is disabled
     // meanwhile. The first showing is centred and maximized; later ones show
-    // it as it was when hidden. Where event loops do not nest (in a browser),
-    // it returns at once, the window staying modal until it is closed.
+    // it as it was when hidden.
     void ShowModal();
 
     // The window's right-to-left reading order, applied at creation where the
@@ -37,6 +39,13 @@ public:
     void Button3Click();  // "Quitter"
     void Button4Click();  // "à propos"
     void Button53Click(); // the system calculator
+
+    FormulaTexts Formula() override;
+    void ShowFormula(const FormulaTexts& texts) override;
+    void ShowTotal(const std::string& text) override;
+    void AppendLogLine(const std::string& line) override;
+    void ClearLog() override;
+    void ShowFailureNotice() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,10 +1,10 @@
 #include "ui/form2.h"
 
+#include "core/credits.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
-#include "ui/credits.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
 #include "ui/memo_lines.h"
@@ -33,7 +33,7 @@ TForm2::TForm2()
 
 void TForm2::Button22Click()
 {
-    ShowPlainMessage(AuthorCredit());
+    ShowPlainMessage(ToQString(AuthorCredit()));
     form1_->close();
     close(); // the main window: closing it ends the program
 }
