@@ -24,19 +24,13 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
   g++-mingw-w64-x86-64 cmake ninja-build dpkg-dev xz-utils
   qt6-base-dev qt6-base-dev-tools
 )
-# Packages to build Qt for WebAssembly from Debian's source with Debian's
-# emscripten (which brings its clang, binaryen, node and acorn): the host's Qt
-# tools and CMake files serve the cross build.
-DOSIVANE_WASM_QT_PACKAGES=(
-  emscripten cmake ninja-build dpkg-dev patch xz-utils
-  qt6-base-dev qt6-base-dev-tools
-)
-# Extra packages for the program in the browser and its site; for its tests,
-# Debian's chromium and firefox-esr (on an Xvfb display), driven by
-# puppeteer-core from npm (Debian's npm where no npm is installed: another
-# node's npm serves as well).
+# Extra packages for the web page and its site: Debian's emscripten (which
+# brings its clang, binaryen, node and acorn) for the core, fonttools and
+# brotli for the carried font; for its tests, Debian's chromium and
+# firefox-esr (on an Xvfb display), driven by puppeteer-core from npm
+# (Debian's npm where no npm is installed: another node's npm serves as well).
 DOSIVANE_WEB_PACKAGES=(
-  "${DOSIVANE_WASM_QT_PACKAGES[@]}" fonts-liberation2 git zip unzip python3
+  emscripten cmake ninja-build python3 python3-fonttools python3-brotli fonts-liberation2 git xz-utils zip
 )
 DOSIVANE_WEB_TEST_PACKAGES=(chromium firefox-esr xvfb xauth python3)
 # Extra packages for the Windows program, its packages and their tests under

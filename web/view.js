@@ -1,0 +1,169 @@
+// The web page's view of Dosivane's two windows. The page's controls come
+// from the windows' layouts (tools/web-page.py); what each button does comes
+// from the core (dosivane.js, WebAssembly), which answers a handler with the
+// steps the desktop window would take, in order. This file plays them: it
+// writes fields and log lines, and shows each box as a modal dialog, going on
+// with the next step only once the box is closed, as the desktop does when
+// its box returns.
+"use strict";
+
+(() => {
+  const root = document.documentElement;
+  const control = (window, name) => document.getElementById(`${window}-${name}`);
+  const form1 = document.getElementById("Form1");
+
+  if (typeof WebAssembly !== "object") {
+    showOnly("sans-webassembly");
+    return;
+  }
+
+  const core = createDosivane({ locateFile: file => file });
+  let solution, molarMass;
+  const ready = core.then(module => {
+    solution = new module.SolutionWindow();
+    molarMass = new module.MolarMassWindow();
+    root.dataset.etat = "pret";
+    // The site works offline once a first visit has kept its files.
+    if ("serviceWorker" in navigator)
+      navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    return module;
+  }, () => showOnly("erreur-demarrage"));
+
+  // Hides the windows and shows one of the page's texts instead.
+  function showOnly(section) {
+    if (form1.open)
+      form1.close();
+    document.getElementById("ecran").hidden = true;
+    document.getElementById(section).hidden = false;
+    root.dataset.etat = section;
+  }
+
+  // The boxes: caption, picture and "OK", which has the focus; Enter, Space,
+  // a click on "OK" and Escape close it. The promise settles once it is
+  // closed.
+  const boxes = {
+    plain: { caption: "Dosivane" },
+    information: { caption: "Information", icon: "icons/information.png" },
+    error: { caption: "Dosivane", icon: "icons/error.png" },
+  };
+  let boxCount = 0;
+  function showBox(kind, text) {
+    const { caption, icon } = boxes[kind];
+    const id = `boite-${++boxCount}`;
+    const dialog = document.createElement("dialog");
+    dialog.className = "box";
+    dialog.setAttribute("role", "alertdialog");
+    dialog.setAttribute("aria-labelledby", `${id}-titre`);
+    dialog.setAttribute("aria-describedby", `${id}-texte`);
+    dialog.innerHTML = `<h2 class="box-caption" id="${id}-titre"></h2><div class="box-body"></div>` +
+                       `<form method="dialog"><button class="box-ok">OK</button></form>`;
+    dialog.querySelector(".box-caption").textContent = caption;
+    const body = dialog.querySelector(".box-body");
+    if (icon) {
+      const picture = document.createElement("img");
+      picture.className = "box-icon";
+      picture.src = icon;
+      picture.alt = "";
+      body.append(picture);
+    }
+    const paragraph = document.createElement("p");
+    paragraph.className = "box-text";
+    paragraph.id = `${id}-texte`;
+    paragraph.textContent = text;
+    body.append(paragraph);
+    document.body.append(dialog);
+    return new Promise(resolve => {
+      dialog.addEventListener("close", () => {
+        dialog.remove();
+        resolve();
+      }, { once: true });
+      dialog.showModal();
+      dialog.querySelector(".box-ok").focus();
+    });
+  }
+
+  // Appends a line at the end of a log, below what it holds, and shows it.
+  function appendLine(log, line) {
+    log.value = log.value === "" ? line : `${log.value}\n${line}`;
+    log.scrollTop = log.scrollHeight;
+  }
+
+  // Plays a handler's steps in order; `apply` writes the window's fields.
+  async function play(steps, apply) {
+    for (const step of steps) {
+      if (step.op === "box")
+        await showBox(step.kind, step.text);
+      else
+        apply[step.op](step);
+    }
+  }
+
+  const form2Steps = {
+    line: step => appendLine(control("Form2", "aide"), step.text),
+    clearLog: () => { control("Form2", "aide").value = ""; },
+    mass: step => {
+      control("Form2", "Edit24").value = step.scientific;
+      control("Form2", "Edit25").value = step.decimal;
+    },
+    clearFields: () => {
+      for (const name of ["Edit21", "Edit22", "Edit23", "Edit24", "Edit25"])
+        control("Form2", name).value = "";
+    },
+  };
+  // The molar-mass window's eleven fields, in the order the core takes them:
+  // the five symbols, the five counts, the multiplier.
+  const formulaFields = ["Edit1", "Edit3", "Edit5", "Edit7", "Edit10",
+                         "Edit2", "Edit4", "Edit6", "Edit8", "Edit11", "Edit12"];
+  const form1Steps = {
+    line: step => appendLine(control("Form1", "Memo1"), step.text),
+    clearLog: () => { control("Form1", "Memo1").value = ""; },
+    formula: step => formulaFields.forEach((name, index) => { control("Form1", name).value = step.texts[index]; }),
+    total: step => { control("Form1", "Edit9").value = step.text; },
+  };
+
+  // Each window's handlers run one after the other, a click before the core
+  // is loaded once it is. The molar-mass window's handlers have a queue of
+  // their own: they run while the main window's handler that opened it waits
+  // for it to close. A failure of the page itself is shown in the error box,
+  // as one that escapes a desktop handler is.
+  const queues = { Form2: ready, Form1: ready };
+  function onClick(window, name, handler) {
+    control(window, name).addEventListener("click", () => {
+      queues[window] = queues[window].then(handler).catch(async failure => {
+        const module = await ready;
+        if (module)
+          await showBox("error", module.uncaughtFailureText(String(failure && failure.message || failure)));
+      });
+    });
+  }
+
+  const field = name => control("Form2", name).value;
+  onClick("Form2", "Button25", () => play(solution.validate(field("Edit22"), field("Edit21"), field("Edit23")),
+                                          form2Steps));
+  onClick("Form2", "Button31", () => play(solution.reset(), form2Steps));
+  onClick("Form2", "Button21", () => new Promise(resolve => {
+    form1.addEventListener("close", resolve, { once: true });
+    form1.showModal();
+  }));
+  onClick("Form2", "Button22", async () => {
+    await showBox("plain", (await ready).authorCredit());
+    // A page cannot close itself: it says the program has ended instead.
+    showOnly("fin");
+  });
+  // A page cannot start a program on the computer: the calculator buttons
+  // start nothing.
+  onClick("Form2", "Button52", () => {});
+
+  onClick("Form1", "Button2", () => play(molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
+                                         form1Steps));
+  onClick("Form1", "Button1", () => play(molarMass.reset(), form1Steps));
+  onClick("Form1", "Button3", async () => {
+    await showBox("plain", (await ready).authorCredit());
+    form1.close();
+  });
+  onClick("Form1", "Button4", async () => showBox("plain", (await ready).aboutText()));
+  onClick("Form1", "Button53", () => {});
+  document.getElementById("Form1-close").addEventListener("click", () => form1.close());
+
+  document.getElementById("fin-relancer").addEventListener("click", () => location.reload());
+})();
