@@ -21,13 +21,10 @@ build=build/bench-startup
 cmake --preset release -B "$build" -DDOSIVANE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target dosivane bare_widgets startup_probe
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-sleep 1
+start_display
+trap stop_display EXIT
 
-DISPLAY=$display python3 - "$build" "$pairs" <<'PY'
+python3 - "$build" "$pairs" <<'PY'
 import os, statistics, subprocess, sys, time
 
 build, pairs = sys.argv[1], int(sys.argv[2])

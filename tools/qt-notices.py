@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the licence files that ship with a build of Dosivane linked against
-a static Qt: the Windows program and the web site.
+a static Qt: the Windows program.
 
-Usage: tools/qt-notices.py windows|web <qt-licenses-dir> <out-dir>
+Usage: tools/qt-notices.py windows <qt-licenses-dir> <out-dir>
 
 <qt-licenses-dir> is the licenses/ folder of the static Qt (Qt's LICENSES/
 folder, and each qt_attribution.json of the qtbase source with the licence
@@ -31,8 +31,7 @@ REPO = Path(__file__).resolve().parent.parent
 # unknown counts.
 #
 # For Windows: Core, Gui, Widgets and Test, the windows and offscreen
-# platform plugins and the Windows styles. For the web: Core, Gui and Widgets
-# and the wasm platform plugin.
+# platform plugins and the Windows styles.
 NOT_BUILT_ANYWHERE = r"android|xcb|forkfd|pixman|libjpeg|libpsl|dbus|vulkan|network|sql|cocoa|\bmac(os)?\b"
 PLATFORMS = {
     "windows": {
@@ -41,14 +40,6 @@ PLATFORMS = {
                     "src/plugins/platforms/windows/", "src/plugins/platforms/offscreen/",
                     "src/plugins/styles/"),
         "excluded": re.compile(NOT_BUILT_ANYWHERE + r"|wasm", re.IGNORECASE),
-    },
-    "web": {
-        "program": "dosivane.wasm",
-        "folders": ("src/3rdparty/", "src/corelib/", "src/gui/", "src/widgets/",
-                    "src/plugins/platforms/wasm/"),
-        # The fonts of src/3rdparty/wasm are left out of the build
-        # (tools/qt-wasm-without-bundled-fonts.patch).
-        "excluded": re.compile(NOT_BUILT_ANYWHERE + r"|src/3rdparty/wasm\b", re.IGNORECASE),
     },
 }
 

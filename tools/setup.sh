@@ -57,8 +57,7 @@ qt_features_off_options() {
   sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' -e 's/.*/-DFEATURE_&=OFF/' tools/qt-features-off.txt
 }
 
-# Configures the preset whose Qt is the one in `prefix` (Windows, the
-# browser); afresh when its build folder was configured against another Qt,
+# Configures the preset whose Qt is the one in `prefix` (Windows); afresh when its build folder was configured against another Qt,
 # which CMake would otherwise keep.
 configure_with_qt() {
   local preset=$1 prefix=$2
@@ -142,8 +141,8 @@ install_arm64_packages() {
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"
 }
 
-# The steps that every Qt built from Debian's source takes
-# (tools/build-qt-*.sh), in a work folder: the source in WORK/src, the build
+# The steps of building Qt from Debian's source (tools/build-qt-windows.sh),
+# in a work folder: the source in WORK/src, the build
 # in WORK/build, the install staged in WORK/stage. Each says what failed and
 # returns non-zero.
 
@@ -278,15 +277,22 @@ stop_wine_session() {
   stop_display
 }
 
-# An Xvfb display of the scripts' own, 1280x1024, as DISPLAY; stop_display
-# stops it.
+# An Xvfb display of the scripts' own, 1280x1024, as DISPLAY; Xvfb picks a
+# free display number itself and reports it (-displayfd). stop_display stops
+# it.
 start_display() {
-  local display=:$((200 + RANDOM % 200))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number" 2>/dev/null &
   DOSIVANE_XVFB_PID=$!
-  export DISPLAY=$display
-  sleep 1
-  kill -0 "$DOSIVANE_XVFB_PID" 2>/dev/null || { echo "Xvfb did not start on $display" >&2; return 1; }
+  if ! within 20 test -s "$number"; then
+    rm -f "$number"
+    echo "Xvfb (process $DOSIVANE_XVFB_PID) did not report a display number" >&2
+    return 1
+  fi
+  export DISPLAY=:$(head -n 1 "$number")
+  rm -f "$number"
+  within 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 }
 stop_display() {
   [ -z "${DOSIVANE_XVFB_PID:-}" ] || kill "$DOSIVANE_XVFB_PID" 2>/dev/null || true
@@ -302,8 +308,20 @@ check() { # description, then a command that must succeed
 }
 
 # Retries a command every tenth of a second until it succeeds, for at most
-# the given seconds.
+# the given seconds; twice as long while the machine has more work than cores
+# (two builds beside the tests). When the time runs out it says what it
+# waited for, and for how long, and fails.
 within() { # seconds, then a command retried until it succeeds
-  local tries=$(($1 * 10)); shift
-  until "$@"; do tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1; sleep 0.1; done
+  local seconds=$1; shift
+  if awk -v cores="$(nproc)" '{ exit !($1 > cores) }' /proc/loadavg; then
+    seconds=$((seconds * 2))
+  fi
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "gave up after $seconds s waiting for: $*" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
 }

@@ -11,11 +11,10 @@ install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "
 install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
 ensure_french_locale
 
-# Qt for Windows and Qt for WebAssembly are built from source the first time
-# (then cached): they build in the background, one after the other, while the
-# host's stages run; the Windows stage waits for the first, and the web stage,
-# last, for the second, which builds while the Windows stage runs.
-start_qt_builds windows wasm
+# Qt for Windows is built from source the first time (then cached): it builds
+# in the background while the host's, arm64's and the web page's stages run,
+# and the Windows stage, last, waits for it.
+start_qt_builds windows
 trap stop_qt_builds EXIT
 
 cmake --preset ci
@@ -74,9 +73,9 @@ desktop_packaging() {
 # exactly their captions, and a clean exit when the main window is closed.
 window_manager_smoke() (
   local program=${1:-build/ci/app/dosivane}
-  export DISPLAY=:$((100 + RANDOM % 100)) LC_ALL=C.UTF-8
+  export LC_ALL=C.UTF-8
   local pids=() passed=0 failed=0
-  trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+  trap 'kill "${pids[@]}" 2>/dev/null || true; stop_display' EXIT
   property() { xprop -id "$1" "$2" | sed 's/^[^=]*= //'; }
   visible_windows() { xdotool search --onlyvisible --class '^Dosivane$' 2>/dev/null || true; }
   # The centre of a button of a Designer form, relative to the window.
@@ -97,8 +96,7 @@ PY
   }
   snapshot() { xwd -silent -id "$1" | md5sum; }
 
-  Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-  within 10 xdpyinfo >/dev/null 2>&1
+  start_display
   openbox >/dev/null 2>&1 & pids+=($!)
   within 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
   "$program" & local program_pid=$!
@@ -160,7 +158,6 @@ sanitizers
 window_manager_smoke
 bash tools/test-arm64.sh
 desktop_packaging
+bash tools/test-web.sh
 wait_for_qt_build windows
 bash tools/test-windows.sh
-wait_for_qt_build wasm
-bash tools/test-web.sh
