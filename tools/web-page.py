@@ -48,7 +48,7 @@ def geometry(widget):
 
 
 class Window:
-    def __init__(self, path):
+    def __init__(self, path, dialog=False):
         self.root = tree.parse(path).getroot()
         self.form = self.root.find("widget")
         self.name = self.form.get("name")
@@ -57,6 +57,9 @@ class Window:
         # Tab order from 1: the layout's order before any other control.
         self.tab_order = {stop.text: index + 1
                           for index, stop in enumerate(self.root.findall("tabstops/tabstop"))}
+        # A dialog gives the focus to its first control in tab order when it
+        # opens, as the desktop window does.
+        self.dialog = dialog
 
     def id(self, widget):
         return f"{self.name}-{widget.get('name')}"
@@ -85,6 +88,8 @@ class Window:
             attributes += ' tabindex="-1"'
         elif widget.get("name") in self.tab_order:
             attributes += f' tabindex="{self.tab_order[widget.get("name")]}"'
+            if self.dialog and self.tab_order[widget.get("name")] == 1:
+                attributes += " autofocus"
         tooltip = text_of(widget, "toolTip")
         if tooltip:
             attributes += f' title="{html.escape(tooltip)}"'
@@ -134,7 +139,7 @@ class Window:
 
 
 def main(template, form2_path, form1_path, source, output):
-    form2, form1 = Window(form2_path), Window(form1_path)
+    form2, form1 = Window(form2_path), Window(form1_path, dialog=True)
     main_window = (f'<main id="Form2" class="window" style="{form2.size()}" aria-label="{html.escape(form2.caption)}">\n'
                    f'{form2.controls(2)}\n  </main>')
     dialog = (f'<dialog id="Form1" class="window-dialog" aria-labelledby="Form1-caption">\n'
