@@ -248,6 +248,24 @@ stop_qt_builds() {
   [ -z "${DOSIVANE_QT_BUILDS_PID:-}" ] || kill -TERM -- "-$DOSIVANE_QT_BUILDS_PID" 2>/dev/null || true
 }
 
+# The time every package's files carry: SOURCE_DATE_EPOCH when it is set,
+# otherwise the time of the checked-out commit, so that two builds of one
+# commit give the same bytes.
+source_date_epoch() {
+  echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
+}
+
+# Zips the contents of FOLDER into ZIP reproducibly: the entries in name
+# order, each with the same time and with modes that do not depend on the
+# umask, without the owner and time fields that zip adds by default.
+reproducible_zip() { # folder, zip
+  local folder=$1 zip=$2 epoch
+  epoch=$(source_date_epoch)
+  chmod -R u+rw,go-w,a+rX "$folder"
+  find "$folder" -exec touch --no-dereference --date="@$epoch" {} +
+  (cd "$folder" && find . -mindepth 1 -print | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$zip")
+}
+
 # The conversion tests run once under a French locale; generate it when absent.
 ensure_french_locale() {
   if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then

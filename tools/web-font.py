@@ -31,7 +31,7 @@ def main(site):
     # The subsetter names every table it drops; none of them is wanted.
     logging.getLogger("fontTools.subset").setLevel(logging.ERROR)
     for face, file in FACES.items():
-        font = TTFont(SOURCE.format(face))
+        font = TTFont(SOURCE.format(face), recalcTimestamp=False)
         options = subset.Options()
         options.flavor = "woff2"
         options.layout_features = ["kern"]

@@ -44,12 +44,10 @@ cp web/manifest.webmanifest.in "$site/manifest.webmanifest"
 cp LICENSE "$site/licences/COPYING.txt"
 cp /usr/share/doc/emscripten/copyright "$site/licences/emscripten.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$site/licences/Liberation-OFL.txt"
-# The source of this version, as the GPL asks of whoever distributes it: the
-# files the repository tracks, as they are in the working tree, with xz (a
-# seventh smaller than gzip; Windows' tar and 7-Zip open it too).
+# The source of this version, as the GPL asks of whoever distributes it
+# (tools/source-archive.sh).
 source_archive=dosivane-$version-source.tar.xz
-git ls-files -z | XZ_OPT=-9 tar --null -T - --transform "s,^,dosivane-$version/," -cJf "$site/$source_archive" ||
-  fail "the source archive could not be made (is this a git checkout?)"
+tools/source-archive.sh "$site/$source_archive" || fail "the source archive could not be made"
 
 python3 tools/web-page.py web/index.html.in ui/form2.ui ui/form1.ui "$source_archive" "$site/index.html" ||
   fail "the page could not be generated from the layouts"
@@ -62,7 +60,7 @@ list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"
 
 rm -rf "$build/site" "$build/Dosivane-$version-web.zip"
-(cd "$site" && zip -q -r -X "$stage/Dosivane-$version-web.zip" .)
+reproducible_zip "$site" "$stage/Dosivane-$version-web.zip"
 mv "$site" "$build/site"
 mv "$stage/Dosivane-$version-web.zip" "$build/"
 echo "web-site: $build/site ($(du -sh --apparent-size "$build/site" | cut -f1)), $build/Dosivane-$version-web.zip" >&2
