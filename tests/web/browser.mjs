@@ -1,20 +1,21 @@
-// The web site in a real browser, driven as a pupil drives it: real mouse
-// clicks on the windows' controls and real key presses, texts read back by
-// copying them (Ctrl+A, Ctrl+C) and reading the clipboard, a screenshot of
-// each window kept as an artifact. The browser is Debian's chromium, headless,
-// or with DOSIVANE_BROWSER=firefox Debian's firefox-esr, on the X display of
-// DISPLAY (headless, it has no WebGL, which Qt draws with).
+// The web site in a real browser, driven as a pupil drives it: the page's own
+// HTML controls, clicked, tapped and typed into, and read back from the DOM.
+// The browser is Debian's chromium, headless, or with DOSIVANE_BROWSER=firefox
+// Debian's firefox-esr, driven over WebDriver BiDi on the X display of
+// DISPLAY. Also: the two Designer layouts the page is generated from, read
+// from ui/*.ui, and what the worked example must give.
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
 export const browserName = process.env.DOSIVANE_BROWSER || "chromium";
-const firefox = browserName === "firefox";
+export const firefox = browserName === "firefox";
 const executable = firefox ? process.env.DOSIVANE_FIREFOX || "/usr/bin/firefox-esr"
                            : process.env.DOSIVANE_CHROMIUM || "/usr/bin/chromium";
 export const artifacts = process.env.DOSIVANE_ARTIFACTS || mkdtempSync(path.join(tmpdir(), "dosivane-web-"));
+// Large enough for the main window at its design size (731 × 585).
 export const viewport = { width: 1280, height: 1024 };
 
 // A static server for `folder` on a free local port: Python's, as the README
@@ -24,13 +25,16 @@ export async function serve(folder) {
                        { stdio: ["ignore", "pipe", "ignore"] });
   const port = await new Promise((resolve, reject) => {
     let output = "";
+    const timer = setTimeout(() => reject(new Error("waited 10 s for python's web server to tell its port")), 10_000);
     server.stdout.on("data", chunk => {
       output += chunk;
       const match = /port (\d+)/.exec(output);
-      if (match)
+      if (match) {
+        clearTimeout(timer);
         resolve(Number(match[1]));
+      }
     });
-    server.on("exit", code => reject(new Error(`the web server ended with code ${code}`)));
+    server.on("exit", code => { clearTimeout(timer); reject(new Error(`the web server ended with code ${code}`)); });
   });
   return {
     url: `http://127.0.0.1:${port}/`,
@@ -43,7 +47,7 @@ export async function serve(folder) {
   };
 }
 
-// The browser with the browser language `language`, WebGL drawn in software.
+// The browser, its language (navigator.language) set to `language`.
 // `extraArguments` adds chromium switches.
 export async function launch(language, extraArguments = []) {
   const profile = mkdtempSync(path.join(tmpdir(), `dosivane-${browserName}-`));
@@ -51,6 +55,7 @@ export async function launch(language, extraArguments = []) {
     executablePath: executable,
     protocolTimeout: 60_000,
     userDataDir: profile,
+    defaultViewport: null, // each page sets its own
     env: { ...process.env, LANGUAGE: language, LANG: "C.UTF-8" },
   };
   const browser = await puppeteer.launch(firefox ? {
@@ -58,12 +63,7 @@ export async function launch(language, extraArguments = []) {
     browser: "firefox",
     headless: false,
     args: [`--width=${viewport.width}`, `--height=${viewport.height}`],
-    extraPrefsFirefox: {
-      "intl.accept_languages": language,
-      "webgl.force-enabled": true,
-      // The clipboard's read and write without a prompt, for the tests.
-      "dom.events.testing.asyncClipboard": true,
-    },
+    extraPrefsFirefox: { "intl.accept_languages": language },
   } : {
     ...common,
     headless: true,
@@ -71,7 +71,6 @@ export async function launch(language, extraArguments = []) {
       "--no-sandbox", // CI runs as root
       `--lang=${language}`, `--accept-lang=${language}`, // the second for headless mode
       `--window-size=${viewport.width},${viewport.height}`,
-      "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
       "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
       "--disable-extensions", "--disable-sync", "--no-first-run", "--no-default-browser-check",
       "--mute-audio",
@@ -82,68 +81,105 @@ export async function launch(language, extraArguments = []) {
   return browser;
 }
 
-// Records the time of the first WebGL draw call of the page, the first frame
-// Qt paints: window.dosivaneFirstFrame, in the page's performance.now() time
-// (from the start of the navigation).
-export function recordFirstFrame() {
-  for (const context of [WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
-    if (!context)
-      continue;
-    for (const name of ["drawArrays", "drawElements"]) {
-      const draw = context.prototype[name];
-      context.prototype[name] = function (...args) {
-        if (window.dosivaneFirstFrame === undefined)
-          window.dosivaneFirstFrame = performance.now();
-        return draw.apply(this, args);
-      };
+// Waits until `predicate(...args)`, run in the page, is true. On timeout,
+// throws an error that names `what` it waited for, for how long, and, when
+// `observe` is given, what `observe(...args)` finds in the page then.
+export async function waitUntil(page, what, predicate, { args = [], timeout = 30_000, observe } = {}) {
+  try {
+    await page.waitForFunction(predicate, { timeout, polling: 50 }, ...args);
+  } catch (error) {
+    if (error?.name !== "TimeoutError")
+      throw error;
+    let seen = "";
+    if (observe) {
+      const found = await page.evaluate(observe, ...args).catch(failure => `(unreadable: ${failure.message})`);
+      seen = `; the page shows ${JSON.stringify(found)}`;
     }
+    throw new Error(`waited ${timeout / 1000} s for ${what}${seen}`, { cause: error });
   }
 }
 
-// A page of `browser` at `url`, once Qt has painted its first frame.
-export async function open(browser, url) {
+// Waits until the core is loaded: the page's data-etat is "pret".
+export function ready(page) {
+  return waitUntil(page, 'the page to be ready (<html data-etat="pret">)',
+                   () => document.documentElement.dataset.etat === "pret",
+                   { timeout: 120_000, observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+}
+
+// A page of `browser` at `url`, once the core is loaded. `prepare(page)` runs
+// before the page is requested (a viewport, a user agent, scripts to run in
+// the page first); without it, the page gets the design viewport. The page's
+// uncaught errors and its HTTP errors are collected in page.errors.
+export async function open(browser, url, { prepare, waitForReady = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(recordFirstFrame);
   const errors = [];
-  page.on("pageerror", error => errors.push(error.message));
+  page.on("pageerror", error => errors.push(`uncaught: ${error.message}`));
+  page.on("response", response => {
+    if (response.status() >= 400)
+      errors.push(`HTTP ${response.status()} for ${response.url()}`);
+  });
   page.errors = errors;
-  if (!firefox) {
-    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
-      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
-  }
+  if (prepare)
+    await prepare(page);
+  else
+    await page.setViewport(viewport);
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.dosivaneFirstFrame !== undefined, { timeout: 120_000 });
-  await settle(page);
+  if (waitForReady)
+    await ready(page);
   return page;
 }
 
-// Lets Qt handle what it was sent and paint the result.
-export async function settle(page, milliseconds = 400) {
-  await new Promise(resolve => setTimeout(resolve, milliseconds));
-  await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// The page as a PNG file among the artifacts.
+export function screenshot(page, name) {
+  return page.screenshot({ path: path.join(artifacts, `${name}.png`) });
 }
 
-// Types `text` as key presses; a character that a US keyboard has no key for
-// (é, for one) is sent as a key press of that character, as a French keyboard
-// sends it. (Firefox's driver sends every character so; chromium's would
-// insert such a character as text, without a key event, which Qt ignores.)
-export async function type(page, text) {
-  if (firefox)
-    return page.keyboard.type(text);
-  const session = await page.createCDPSession();
-  for (const character of text) {
-    if (/^[ -~]$/.test(character)) {
-      await page.keyboard.type(character);
-    } else {
-      await session.send("Input.dispatchKeyEvent",
-                         { type: "keyDown", key: character, text: character, unmodifiedText: character });
-      await session.send("Input.dispatchKeyEvent", { type: "keyUp", key: character });
-    }
-  }
-  await session.detach();
+// The value of a field or a log, by its id.
+export function valueOf(page, id) {
+  return page.$eval(`#${id}`, element => element.value);
 }
 
+export async function logLines(page, id) {
+  return (await valueOf(page, id)).split("\n");
+}
+
+// The lines of the log `id` once it has at least `count` lines.
+export async function waitForLogLines(page, id, count) {
+  await waitUntil(page, `the log #${id} to hold ${count} lines`,
+                  (id, count) => document.getElementById(id).value.split("\n").length >= count, {
+                    args: [id, count],
+                    observe: id => ({ log: document.getElementById(id).value.split("\n").slice(-8),
+                                      boxes: [...document.querySelectorAll("dialog.box")].map(box => box.textContent) }),
+                  });
+  return logLines(page, id);
+}
+
+// Clicks the control `id` with the mouse, at its centre.
+export function click(page, id) {
+  return page.click(`#${id}`);
+}
+
+// Replaces the text of the field `id` as a pupil does: a click in it, Ctrl+A
+// and the new text typed (Backspace for an empty text).
+export async function enter(page, id, text) {
+  await page.click(`#${id}`);
+  await press(page, "Control", "a");
+  if (text === "")
+    await page.keyboard.press("Backspace");
+  else
+    await page.keyboard.type(text);
+  const value = await valueOf(page, id);
+  if (value !== text)
+    throw new Error(`#${id} holds ${JSON.stringify(value)} after ${JSON.stringify(text)} was typed into it`);
+}
+
+// Enters the texts of `fields`, { id: text }, in their order.
+export async function enterAll(page, fields) {
+  for (const [id, text] of Object.entries(fields))
+    await enter(page, id, text);
+}
+
+// Presses `keys` together, the last one pressed while the others are down.
 export async function press(page, ...keys) {
   for (const key of keys.slice(0, -1))
     await page.keyboard.down(key);
@@ -152,50 +188,170 @@ export async function press(page, ...keys) {
     await page.keyboard.up(key);
 }
 
-// What Ctrl+C copies from the control that has the focus, as text.
-export async function copy(page) {
-  await page.evaluate(() => navigator.clipboard.writeText(""));
-  await press(page, "Control", "c");
-  await settle(page, 200);
-  return page.evaluate(() => navigator.clipboard.readText());
+// The element that has the focus: "#id", or "tag.class" when it has no id.
+export function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    if (!element || element === document.body)
+      return "body";
+    return element.id ? `#${element.id}` : `${element.localName}.${[...element.classList].join(".")}`;
+  });
 }
 
-// A control of a window laid out by a Designer form: the centre of its
-// rectangle `[x, y, width, height]`, in the window's client area at `origin`.
-export async function clickAt(page, origin, [x, y, width, height]) {
-  await page.mouse.click(origin.x + x + Math.floor(width / 2), origin.y + y + Math.floor(height / 2));
-  await settle(page);
+// The box on screen, once there is one: its caption, its text and its icon
+// ("information", "error", or null without one).
+export async function box(page) {
+  await waitUntil(page, "a box (dialog.box[open])", () => document.querySelector("dialog.box[open]") !== null, {
+    observe: () => ({ log: document.getElementById("Form2-aide")?.value.split("\n").slice(-3),
+                      etat: document.documentElement.dataset.etat }),
+  });
+  return page.evaluate(() => {
+    const boxes = document.querySelectorAll("dialog.box[open]");
+    if (boxes.length !== 1)
+      throw new Error(`${boxes.length} boxes are open at once`);
+    const [box] = boxes;
+    const icon = box.querySelector("img.box-icon");
+    const name = icon && /\/(information|error)\.png$/.exec(new URL(icon.src).pathname);
+    return {
+      caption: box.querySelector(".box-caption")?.textContent,
+      text: box.querySelector(".box-text")?.textContent,
+      icon: icon ? (name ? name[1] : icon.getAttribute("src")) : null,
+    };
+  });
 }
 
-// Replaces the text of a line edit by `text`, typed.
-export async function enter(page, origin, field, text) {
-  await clickAt(page, origin, field);
-  await press(page, "Control", "a");
-  await type(page, text);
+// Closes the box on screen: "click" on its OK button, or a key ("Enter",
+// "Space", "Escape") sent to the focused element. Returns once the box is
+// gone from the page.
+export async function closeBox(page, how = "click") {
+  const handle = await page.$("dialog.box[open]");
+  if (!handle)
+    throw new Error("no box is open");
+  if (how === "click")
+    await (await handle.$("button.box-ok")).click();
+  else
+    await page.keyboard.press(how === "Space" ? " " : how);
+  await waitUntil(page, `the box to be removed from the page after ${how}`, box => !box.isConnected,
+                  { args: [handle], observe: box => ({ open: box.open, text: box.textContent }) });
+  await handle.dispose();
 }
 
-// The whole text of a line edit or a memo, copied.
-export async function textOf(page, origin, field) {
-  await clickAt(page, origin, field);
-  await press(page, "Control", "a");
-  return copy(page);
+// The number of boxes in the page.
+export function boxCount(page) {
+  return page.evaluate(() => document.querySelectorAll("dialog.box").length);
 }
 
-// The page as a PNG image.
-export function snapshot(page) {
-  return page.screenshot({ encoding: "binary" });
+// Closes the page; fails when the page had uncaught errors or HTTP errors.
+export async function closePage(page) {
+  const errors = [...page.errors];
+  await page.close();
+  if (errors.length)
+    throw new Error(`the page had errors:\n${errors.join("\n")}`);
 }
 
-// Closes the box that has the focus with Enter, once it is drawn: the page
-// must differ from `before`, the page before the box. Returns the page with
-// the box. (Qt's boxes copy their text with Ctrl+C only on Windows, so a box
-// is recognised by its picture; the texts of the boxes are the window
-// tests' concern.)
-export async function closeBox(page, before) {
-  const withBox = await snapshot(page);
-  if (Buffer.compare(withBox, before) === 0)
-    throw new Error("no box is shown");
-  await press(page, "Enter");
-  await settle(page);
-  return withBox;
+// The Designer layout ui/NAME.ui, read with a small parse of its XML: its
+// caption, its widgets in document order ({ className, name, parent (the
+// enclosing group box's name, or null), and the properties geometry {x, y,
+// width, height}, text, title, plainText, accessibleName,
+// accessibleDescription, fontPixelSize, bold, readOnly, focusPolicy }) and
+// its tab stops.
+export function layout(name) {
+  const xml = readFileSync(new URL(`../../ui/${name}.ui`, import.meta.url), "utf8");
+  const unescape = text => text.replace(/&(lt|gt|quot|apos|amp);/g,
+    (_, entity) => ({ lt: "<", gt: ">", quot: '"', apos: "'", amp: "&" })[entity]);
+  const properties = text => {
+    const found = {};
+    for (const [, property, value] of text.matchAll(/<property name="(\w+)"[^>]*>([\s\S]*?)<\/property>/g)) {
+      let match;
+      if ((match = /^<rect><x>(-?\d+)<\/x><y>(-?\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>$/.exec(value)))
+        found[property] = { x: +match[1], y: +match[2], width: +match[3], height: +match[4] };
+      else if ((match = /^<string>([\s\S]*)<\/string>$/.exec(value)))
+        found[property] = unescape(match[1]);
+      else if ((match = /^<number>(-?\d+)<\/number>$/.exec(value)))
+        found[property] = Number(match[1]);
+      else if ((match = /^<bool>(true|false)<\/bool>$/.exec(value)))
+        found[property] = match[1] === "true";
+      else if ((match = /^<enum>([\w:]+)<\/enum>$/.exec(value)))
+        found[property] = match[1];
+      else if (property === "font")
+        found.bold = /<bold>true<\/bold>/.test(value);
+    }
+    return found;
+  };
+  // Widgets open with <widget ...> and their own properties come before their
+  // child widgets; a stack of open widgets gives each one its parent.
+  const widgets = [];
+  const stack = [];
+  let caption;
+  for (const match of xml.matchAll(/<widget class="(\w+)" name="(\w+)">|<\/widget>/g)) {
+    if (match[0] === "</widget>") {
+      stack.pop();
+      continue;
+    }
+    const rest = xml.slice(match.index + match[0].length);
+    const own = rest.slice(0, rest.search(/<widget |<\/widget>/));
+    const props = properties(own);
+    if (stack.length === 0) {
+      caption = props.windowTitle;
+    } else {
+      const parent = stack.at(-1);
+      widgets.push({ className: match[1], name: match[2], parent: parent.depth > 0 ? parent.name : null, ...props });
+    }
+    stack.push({ name: match[2], depth: stack.length });
+  }
+  const tabstops = [...xml.matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map(match => match[1]);
+  return { name, caption, widgets, tabstops };
 }
+
+export const form1 = layout("form1");
+export const form2 = layout("form2");
+
+const rule = count => "_".repeat(count);
+
+// The worked example: V = 1 L, c = 0.01 mol/L, M = 249.7 g/mol, typed into
+// Edit21, Edit22 and Edit23, and the 21 log lines it appends.
+export const workedExample = {
+  inputs: { "Form2-Edit21": "1", "Form2-Edit22": "0.01", "Form2-Edit23": "249.7" },
+  scientific: "2.497E+00",
+  decimal: "2.497",
+  log: [
+    "voici le détail des calculs effectués par l ordinateur",
+    rule(55),
+    "vous avez entré le volume de solution  suivant",
+    "V=1L",
+    rule(55),
+    "vous avez choisi la concentration suivante:",
+    " c =0.01mol/L",
+    rule(54) + " ",
+    "la quantité de matière est donnée par n = c xV",
+    "ici , on a : n=0.01mol/L x1L",
+    " Soit n=0.01mol",
+    rule(55),
+    "vous avez entré la masse molaire suivante",
+    "M=250g/mol", // three significant digits: the calculation goes on with 249.7
+    rule(55),
+    "la masse de soluté solide nécessaire est donnée par:",
+    " m = M x n ",
+    "ici on a : m =250g/molx0.01mol",
+    "Soit : m = 2.497E+00g  en notation scientfique normalisée",
+    "ou m =2.497 g en notation décimale",
+    "vous pouvez utiliser la calculatrice de windows pour vérifier les calculs",
+  ],
+};
+
+// The log of the molar-mass window after one "VALIDER" of its initial
+// formula, Cu 1, S 1, O 4, ( H 2, O 1 ) 5: its two initial lines, then ten.
+export const molarMassLog = [
+  "déroulement des calculs de cette masse molaire",
+  "",
+  " calcul partiel de  M {Cu}X 1=63.54",
+  " calcul partiel de  M {S}  X 1=32.064",
+  " calcul partiel de  M {O}  X 4=63.9976",
+  " calcul partiel de  M {H}  X 10=10.0797",
+  " calcul partiel de  M {O}  X 5=79.997",
+  rule(45),
+  " en additionnant les résultats partiels ",
+  " et en arrondissant au dixième ",
+  "on trouve M =249.7 g/mol",
+  rule(45),
+];

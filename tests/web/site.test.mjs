@@ -1,162 +1,335 @@
 // Dosivane's web site (DOSIVANE_SITE, the folder tools/web-site.sh makes),
 // served by a local web server and used in the browser that browser.mjs
-// drives. Screenshots go to DOSIVANE_ARTIFACTS.
+// drives: the page generated from the two Designer layouts, the core's
+// calculations, logs and boxes as a pupil meets them. Screenshots go to
+// DOSIVANE_ARTIFACTS.
 import assert from "node:assert/strict";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { artifacts, clickAt, closeBox, enter, launch, open, serve, settle, snapshot, textOf } from "./browser.mjs";
+import {
+  box, boxCount, click, closeBox, closePage, enter, enterAll, form1, form2, launch, logLines, molarMassLog, open,
+  ready, screenshot, serve, valueOf, waitForLogLines, waitUntil, workedExample,
+} from "./browser.mjs";
 
 const site = process.env.DOSIVANE_SITE;
 assert.ok(site, "DOSIVANE_SITE names the site's folder");
 
-// The controls the tests use, [x, y, width, height] in their window's client
-// area, as the Designer forms place them.
-const form2 = {
-  caption: "préparation d'une solution de concentration donnée",
-  volume: [456, 86, 121, 32], // Edit21
-  concentration: [456, 134, 121, 32], // Edit22
-  molarMass: [456, 182, 121, 32], // Edit23
-  massScientific: [360, 300, 113, 32], // Edit24
-  massDecimal: [544, 304, 121, 32], // Edit25
-  validate: [96, 230, 241, 25], // Button25
-  molarMassWindow: [360, 230, 345, 25], // Button21
-  log: [24, 400, 641, 113], // aide
-};
-const form1 = {
-  validate: [440, 240, 113, 25], // Button2
-  result: [432, 288, 121, 32], // Edit9
-  log: [32, 344, 521, 209], // Memo1
-  quit: [552, 48, 75, 25], // Button3
-};
+const plainBox = text => ({ caption: "Dosivane", text, icon: null });
+const informationBox = text => ({ caption: "Information", text, icon: "information" });
+const errorBox = text => ({ caption: "Dosivane", text, icon: "error" });
+const notReal = informationBox("erreur  de dépassement de capacité;vous n avez pas entré un nombre réel;");
 
-const rule = count => "_".repeat(count);
-// The 21 lines of V = 1 L, c = 0.01 mol/L, M = 249.7 g/mol.
-const workedExampleLog = [
-  "voici le détail des calculs effectués par l ordinateur",
-  rule(55),
-  "vous avez entré le volume de solution  suivant",
-  "V=1L",
-  rule(55),
-  "vous avez choisi la concentration suivante:",
-  " c =0.01mol/L",
-  rule(54) + " ",
-  "la quantité de matière est donnée par n = c xV",
-  "ici , on a : n=0.01mol/L x1L",
-  " Soit n=0.01mol",
-  rule(55),
-  "vous avez entré la masse molaire suivante",
-  "M=250g/mol", // three significant digits: the calculation goes on with 249.7
-  rule(55),
-  "la masse de soluté solide nécessaire est donnée par:",
-  " m = M x n ",
-  "ici on a : m =250g/molx0.01mol",
-  "Soit : m = 2.497E+00g  en notation scientfique normalisée",
-  "ou m =2.497 g en notation décimale",
-  "vous pouvez utiliser la calculatrice de windows pour vérifier les calculs",
-];
+// The molar-mass window, once it is open as a modal dialog, or closed.
+function molarMassWindow(page, { open }) {
+  return waitUntil(page, `the molar-mass window (dialog#Form1) to be ${open ? "open as a modal dialog" : "closed"}`,
+    open => {
+      const dialog = document.getElementById("Form1");
+      return open ? dialog.open && dialog.matches(":modal") : !dialog.open;
+    }, { args: [open], observe: () => ({ open: document.getElementById("Form1").open,
+                                        boxes: document.querySelectorAll("dialog.box").length }) });
+}
 
-const lines = text => text.replace(/\r\n/g, "\n").split("\n");
+// What the molar-mass window shows: its fields' texts and its log.
+function molarMassFields(page) {
+  return page.evaluate(names => Object.fromEntries(
+    names.map(name => [name, document.getElementById(`Form1-${name}`).value])), [
+    ...form1.widgets.filter(widget => widget.className === "QLineEdit").map(widget => widget.name), "Memo1",
+  ]);
+}
 
 let server;
 before(async () => { server = await serve(site); });
 after(async () => { await server.stop(); });
 
-async function screenshot(page, name) {
-  await page.screenshot({ path: path.join(artifacts, `${name}.png`) });
-}
-
-// Where the windows' client areas are on the page: the main window fills it;
-// the molar-mass window, maximized over it, has the title bar Qt draws for it
-// (26 pixels with its borders).
-const mainWindow = { x: 0, y: 0 };
-const molarMassWindow = { x: 0, y: 26 };
-
 describe("in a browser whose language is English", () => {
-  let browser, page;
-  before(async () => {
-    browser = await launch("en-US");
-    page = await open(browser, server.url);
-  });
+  let browser;
+  before(async () => { browser = await launch("en-US"); });
   after(async () => { await browser.close(); });
 
-  test("the page is named after the main window and carries the icon", async () => {
+  test("the page is French, named after the main window, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
+    const page = await open(browser, server.url);
     assert.equal(await page.title(), form2.caption);
-    const icon = await page.$eval("link[rel=icon]", link => link.href);
-    assert.match(icon, /dosivane\.svg$/);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+    const found = await page.evaluate(async () => {
+      const status = async url => (await fetch(url, { method: "HEAD", cache: "no-store" })).status;
+      const links = [...document.querySelectorAll("a[href]")].map(link => link.href)
+        .filter(url => new URL(url).origin === location.origin);
+      return {
+        icons: await Promise.all([...document.querySelectorAll("link[rel~=icon]")]
+          .map(async link => [new URL(link.href).pathname, await status(link.href)])),
+        manifest: await (await fetch(document.querySelector("link[rel=manifest]").href)).json(),
+        viewport: document.querySelector("meta[name=viewport]")?.content ?? "",
+        links: await Promise.all(links.map(async url => [new URL(url).pathname, await status(url)])),
+      };
+    });
+    assert.deepEqual(found.icons.sort(), [["/dosivane-32.png", 200], ["/dosivane.svg", 200]]);
+    assert.ok(found.manifest.name, "the manifest names the application");
+    assert.doesNotMatch(found.viewport, /user-scalable\s*=\s*(no|0)\b/, "pinch-zoom is allowed");
+    const maximumScale = /maximum-scale\s*=\s*([\d.]+)/.exec(found.viewport);
+    assert.ok(!maximumScale || Number(maximumScale[1]) > 1, `pinch-zoom is allowed by "${found.viewport}"`);
+    assert.ok(found.links.some(([url]) => url.startsWith("/licences/")), "the page links to the licences");
+    assert.deepEqual(found.links.filter(([, status]) => status !== 200), [], "links that do not answer 200");
+    await closePage(page);
   });
 
-  test("the worked example gives both masses and the 21-line log", async () => {
+  test("every control of both layouts is on the page with its kind, place, size, text and font", async () => {
+    const page = await open(browser, server.url);
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    await screenshot(page, "both-windows");
+    const problems = [];
+    for (const form of [form2, form1]) {
+      const found = await page.evaluate((window, names) => names.map(name => {
+        const element = document.getElementById(`${window}-${name}`);
+        if (!element)
+          return null;
+        const style = getComputedStyle(element.localName === "fieldset" ? element.querySelector("legend") ?? element
+                                                                         : element);
+        const { left, top, width, height } = element.getBoundingClientRect();
+        return {
+          tag: element.localName, type: element.getAttribute("type"), label: element.classList.contains("label"),
+          left, top, width, height, fontSize: parseFloat(style.fontSize), weight: Number(style.fontWeight),
+          text: "value" in element && element.localName !== "button" ? element.value
+              : element.localName === "fieldset" ? element.querySelector("legend")?.textContent
+              : element.textContent,
+          readOnly: element.readOnly,
+        };
+      }), form.name[0].toUpperCase() + form.name.slice(1), form.widgets.map(widget => widget.name));
+      // The window's client area, where the controls are laid out: the
+      // median of what their places say.
+      const median = values => values.sort((a, b) => a - b)[values.length >> 1];
+      const topLevel = form.widgets.map((widget, index) => [widget, found[index]])
+        .filter(([widget, element]) => element && !widget.parent);
+      const origin = {
+        x: median(topLevel.map(([widget, element]) => element.left - widget.geometry.x)),
+        y: median(topLevel.map(([widget, element]) => element.top - widget.geometry.y)),
+      };
+      const expectedKinds = {
+        QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { tag: "textarea" },
+        QPushButton: { tag: "button", type: "button" }, QLabel: { tag: "span", label: true },
+        QGroupBox: { tag: "fieldset" },
+      };
+      form.widgets.forEach((widget, index) => {
+        const element = found[index];
+        const id = `#${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`;
+        if (!element)
+          return problems.push(`${id} is missing`);
+        for (const [key, value] of Object.entries(expectedKinds[widget.className]))
+          if (element[key] !== value)
+            problems.push(`${id} (${widget.className}) has ${key} ${element[key]}, not ${value}`);
+        const parent = widget.parent && form.widgets.find(other => other.name === widget.parent).geometry;
+        const x = origin.x + widget.geometry.x + (parent?.x ?? 0);
+        const y = origin.y + widget.geometry.y + (parent?.y ?? 0);
+        for (const [key, actual, expected] of [["left", element.left, x], ["top", element.top, y],
+                                               ["width", element.width, widget.geometry.width],
+                                               ["height", element.height, widget.geometry.height]])
+          if (Math.abs(actual - expected) > 1)
+            problems.push(`${id} has ${key} ${actual}, not ${expected}`);
+        if (element.fontSize !== widget.fontPixelSize)
+          problems.push(`${id} has a font of ${element.fontSize} px, not ${widget.fontPixelSize} px`);
+        if ((element.weight >= 600) !== Boolean(widget.bold))
+          problems.push(`${id} has a font weight of ${element.weight}, ${widget.bold ? "not bold" : "bold"}`);
+        let text = widget.text ?? widget.title ?? widget.plainText;
+        let actual = element.text;
+        if (widget.name === "aide") {
+          // Line 2 names the tool the program is made with: the web page
+          // may word it differently.
+          text = text.split("\n").toSpliced(1, 1).join("\n");
+          actual = actual.split("\n").toSpliced(1, 1).join("\n");
+        }
+        if (actual !== text)
+          problems.push(`${id} shows ${JSON.stringify(actual)}, not ${JSON.stringify(text)}`);
+        if (widget.className === "QPlainTextEdit" && element.readOnly !== Boolean(widget.readOnly))
+          problems.push(`${id} is ${element.readOnly ? "" : "not "}read-only`);
+      });
+    }
+    assert.deepEqual(problems, []);
+    await closePage(page);
+  });
+
+  test("the worked example typed into the fields gives both masses and the 21-line log below the help text", async () => {
+    const page = await open(browser, server.url);
     await screenshot(page, "main-window");
-    await enter(page, mainWindow, form2.volume, "1");
-    await enter(page, mainWindow, form2.concentration, "0.01");
-    await enter(page, mainWindow, form2.molarMass, "249.7");
-    await clickAt(page, mainWindow, form2.validate);
-    assert.equal(await textOf(page, mainWindow, form2.massScientific), "2.497E+00");
-    assert.equal(await textOf(page, mainWindow, form2.massDecimal), "2.497");
-    assert.deepEqual(lines(await textOf(page, mainWindow, form2.log)).slice(-21), workedExampleLog);
+    const help = await logLines(page, "Form2-aide");
+    assert.equal(help.at(-1), "  m= 7.491 g");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
+    assert.equal(await valueOf(page, "Form2-Edit24"), workedExample.scientific);
+    assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
+    assert.equal(await boxCount(page), 0);
     await screenshot(page, "worked-example");
+    await closePage(page);
   });
 
-  test("a wrong entry shows its two boxes, and the program goes on", async () => {
-    await enter(page, mainWindow, form2.volume, "abc");
-    const before = await snapshot(page);
-    await clickAt(page, mainWindow, form2.validate);
-    await screenshot(page, "wrong-entry-check-box");
-    const checkBox = await closeBox(page, before); // "vous n avez pas entré un nombre réel"
-    await screenshot(page, "wrong-entry-error-box");
-    await closeBox(page, checkBox); // "'abc' is not a valid floating point value."
-    await enter(page, mainWindow, form2.volume, "2");
-    await clickAt(page, mainWindow, form2.validate);
-    assert.equal(await textOf(page, mainWindow, form2.massDecimal), "4.994");
-    assert.deepEqual(page.errors, []);
+  test("a wrong entry shows its boxes one after the other, changes nothing, and the program goes on", async () => {
+    const page = await open(browser, server.url);
+    const help = await logLines(page, "Form2-aide");
+    // Each box is closed another way: OK clicked, Escape, Enter, Space.
+    const closings = ["click", "Escape", "Enter", "Space"];
+    let closed = 0;
+    const cases = [
+      { entry: "an empty concentration", fields: { "Form2-Edit22": "" },
+        boxes: [plainBox("il faut entrer des nombres réels"), errorBox("'' is not a valid floating point value.")] },
+      { entry: "letters for the concentration", fields: { "Form2-Edit22": "abc" },
+        boxes: [notReal, errorBox("'abc' is not a valid floating point value.")] },
+      { entry: "blanks for the volume", fields: { "Form2-Edit21": "  " },
+        boxes: [notReal, errorBox("'  ' is not a valid floating point value.")] },
+      { entry: "a molar mass beyond the doubles' range", fields: { "Form2-Edit23": "1e400" },
+        boxes: [errorBox("Floating point overflow.")] },
+    ];
+    for (const { entry, fields, boxes } of cases) {
+      await enterAll(page, { ...workedExample.inputs, ...fields });
+      await click(page, "Form2-Button25");
+      for (const [index, expected] of boxes.entries()) {
+        assert.deepEqual(await box(page), expected, `box ${index + 1} for ${entry}`);
+        if (closed === 0)
+          await screenshot(page, "wrong-entry-box");
+        await closeBox(page, closings[closed++ % closings.length]);
+      }
+      assert.equal(await valueOf(page, "Form2-Edit24"), "0", `the scientific mass after ${entry}`);
+      assert.equal(await valueOf(page, "Form2-Edit25"), "0", `the decimal mass after ${entry}`);
+    }
+    // The log is unchanged: the correct validation's lines come right after
+    // the help text.
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
+    assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
+    assert.equal(await boxCount(page), 0);
+    await closePage(page);
   });
 
-  test("the molar-mass window opens over the main window with its formula and its log", async () => {
-    await clickAt(page, mainWindow, form2.molarMassWindow);
-    const window = molarMassWindow;
-    await clickAt(page, window, form1.validate);
+  test("an overflow after the mass is shown keeps the mass and 7 log lines, shows the error box, and the program goes on", async () => {
+    const page = await open(browser, server.url);
+    const help = await logLines(page, "Form2-aide");
+    await enterAll(page, { "Form2-Edit22": "1e200", "Form2-Edit21": "1e200", "Form2-Edit23": "1e-200" });
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await box(page), errorBox("Floating point overflow."));
+    const firstSeven = [...help, ...workedExample.log.slice(0, 7)]
+      .map(line => line.replace("V=1L", "V=1E200L").replace(" c =0.01mol/L", " c =1E200mol/L"));
+    assert.deepEqual(await logLines(page, "Form2-aide"), firstSeven);
+    assert.equal(await valueOf(page, "Form2-Edit24"), "1.000E+200");
+    assert.equal(await valueOf(page, "Form2-Edit25"), "1E200");
+    await screenshot(page, "overflow-error-box");
+    await closeBox(page);
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await waitForLogLines(page, "Form2-aide", firstSeven.length + 21),
+                     [...firstSeven, ...workedExample.log]);
+    assert.equal(await valueOf(page, "Form2-Edit24"), workedExample.scientific);
+    await closePage(page);
+  });
+
+  test("the calculator buttons do nothing", async () => {
+    const page = await open(browser, server.url);
+    const help = await logLines(page, "Form2-aide");
+    const pages = (await browser.pages()).length;
+    // A box or a window opened by the calculator button would stop the
+    // validation clicked after it.
+    await click(page, "Form2-Button52");
+    await click(page, "Form2-Button25");
+    assert.equal((await waitForLogLines(page, "Form2-aide", help.length + 21)).length, help.length + 21);
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    await click(page, "Form1-Button53");
+    await click(page, "Form1-Button2");
+    assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12);
+    assert.equal(await boxCount(page), 0);
+    assert.equal((await browser.pages()).length, pages, "no window was opened");
+    await closePage(page);
+  });
+
+  test("the molar-mass window opens modally with its formula, logs a validation, and keeps it when closed", async () => {
+    const page = await open(browser, server.url);
+    await enter(page, "Form2-Edit23", "123");
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    assert.equal(await page.$eval("#Form1-caption", caption => caption.textContent), form1.caption);
+    assert.equal(await page.$eval("#Form1-close", close => close.getAttribute("aria-label")), "fermer");
+    const initial = await molarMassFields(page);
+    assert.deepEqual(initial, {
+      Edit1: "Cu", Edit2: "1", Edit3: "S", Edit4: "1", Edit5: "O", Edit6: "4", Edit7: "H", Edit8: "2",
+      Edit9: "249.7", Edit10: "O", Edit11: "1", Edit12: "5", Memo1: molarMassLog.slice(0, 2).join("\n"),
+    });
+    await click(page, "Form1-Button2");
+    assert.deepEqual(await waitForLogLines(page, "Form1-Memo1", 12), molarMassLog);
+    const validated = await molarMassFields(page);
+    assert.deepEqual(validated, { ...initial, Memo1: molarMassLog.join("\n") });
     await screenshot(page, "molar-mass-window");
-    assert.equal(await textOf(page, window, form1.result), "249.7");
-    const separator = rule(45);
-    assert.deepEqual(lines(await textOf(page, window, form1.log)), [
-      "déroulement des calculs de cette masse molaire",
-      "",
-      " calcul partiel de  M {Cu}X 1=63.54",
-      " calcul partiel de  M {S}  X 1=32.064",
-      " calcul partiel de  M {O}  X 4=63.9976",
-      " calcul partiel de  M {H}  X 10=10.0797",
-      " calcul partiel de  M {O}  X 5=79.997",
-      separator,
-      " en additionnant les résultats partiels ",
-      " et en arrondissant au dixième ",
-      "on trouve M =249.7 g/mol",
-      separator,
-    ]);
-    const before = await snapshot(page);
-    await clickAt(page, window, form1.quit);
-    await closeBox(page, before); // the author's credit
-    // Back to the main window, which takes clicks again.
-    await enter(page, mainWindow, form2.volume, "1");
-    await clickAt(page, mainWindow, form2.validate);
-    assert.equal(await textOf(page, mainWindow, form2.massDecimal), "2.497");
+
+    // "Quitter": the author's credit over the window, then the window closes.
+    await click(page, "Form1-Button3");
+    const credit = await box(page);
+    assert.deepEqual({ ...credit, text: credit.text.slice(0, 8) }, plainBox("auteur: "));
+    assert.ok(await page.$eval("#Form1", dialog => dialog.open), "the window stays open under the credit");
+    await closeBox(page, "Enter");
+    await molarMassWindow(page, { open: false });
+
+    // Reopened, it shows what it showed; its close box closes it without
+    // the credit.
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    assert.deepEqual(await molarMassFields(page), validated);
+    await click(page, "Form1-close");
+    await molarMassWindow(page, { open: false });
+    assert.equal(await boxCount(page), 0);
+    assert.equal(await valueOf(page, "Form2-Edit23"), "123");
+    await closePage(page);
+  });
+
+  test("quitting shows the author's credit, then an end page whose button starts the program again", async () => {
+    const page = await open(browser, server.url);
+    await enter(page, "Form2-Edit21", "7");
+    await click(page, "Form2-Button22");
+    const credit = await box(page);
+    assert.deepEqual({ ...credit, text: credit.text.slice(0, 8) }, plainBox("auteur: "));
+    await closeBox(page);
+    await waitUntil(page, "the end page (#fin) instead of the windows", () => {
+      const shown = id => document.getElementById(id)?.checkVisibility() ?? false;
+      return shown("fin") && !shown("Form2") && !shown("Form1");
+    }, { observe: () => document.body.innerText.slice(0, 300) });
+    assert.match(await page.$eval("#fin", section => section.textContent), /Dosivane/);
+    await screenshot(page, "end");
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "fin-relancer")]);
+    await ready(page);
+    assert.equal(await valueOf(page, "Form2-Edit21"), "0");
+    await closePage(page);
   });
 });
 
 describe("in a browser whose language is French", () => {
-  test("numbers are written with a decimal comma", async () => {
-    const browser = await launch("fr-FR");
-    try {
-      const page = await open(browser, server.url);
-      await enter(page, mainWindow, form2.volume, "2");
-      await enter(page, mainWindow, form2.concentration, "0,5");
-      await enter(page, mainWindow, form2.molarMass, "10");
-      await clickAt(page, mainWindow, form2.validate);
-      await screenshot(page, "decimal-comma");
-      assert.equal(await textOf(page, mainWindow, form2.massDecimal), "10,000");
-    } finally {
-      await browser.close();
-    }
+  let browser;
+  before(async () => { browser = await launch("fr-FR"); });
+  after(async () => { await browser.close(); });
+
+  const comma = text => text.replaceAll(".", ",");
+
+  test("numbers are read and written with a decimal comma, and a point is refused", async () => {
+    const page = await open(browser, server.url);
+    assert.equal(await page.evaluate(() => navigator.language), "fr-FR");
+    const help = await logLines(page, "Form2-aide");
+    await enterAll(page, Object.fromEntries(Object.entries(workedExample.inputs).map(([id, text]) => [id, comma(text)])));
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21),
+                     [...help, ...workedExample.log.map(comma)]);
+    assert.equal(await valueOf(page, "Form2-Edit24"), "2,497E+00");
+    assert.equal(await valueOf(page, "Form2-Edit25"), "2,497");
+    await screenshot(page, "decimal-comma");
+
+    await enter(page, "Form2-Edit22", "0.01");
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await box(page), notReal);
+    await closeBox(page);
+    assert.deepEqual(await box(page), errorBox("'0.01' is not a valid floating point value."));
+    await closeBox(page);
+
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    await click(page, "Form1-Button2");
+    assert.deepEqual(await waitForLogLines(page, "Form1-Memo1", 12), molarMassLog.map(comma));
+    assert.equal(await valueOf(page, "Form1-Edit9"), "249,7");
+    await closePage(page);
   });
 });
 
@@ -166,17 +339,20 @@ test("after a first visit the site works offline", async () => {
   try {
     const page = await open(browser, offline.url);
     // Once the service worker is active, every file of the site is in its cache.
-    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    await waitUntil(page, "the service worker to be active", async () =>
+      (await navigator.serviceWorker.getRegistration())?.active?.state === "activated");
     await offline.stop();
     await page.reload({ waitUntil: "load" });
-    await page.waitForFunction(() => window.dosivaneFirstFrame !== undefined, { timeout: 120_000 });
-    await settle(page);
-    await enter(page, mainWindow, form2.molarMass, "249.7");
-    await enter(page, mainWindow, form2.volume, "1");
-    await enter(page, mainWindow, form2.concentration, "0.01");
-    await clickAt(page, mainWindow, form2.validate);
-    assert.equal(await textOf(page, mainWindow, form2.massDecimal), "2.497");
+    await ready(page);
+    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+              "the service worker serves the page");
+    const help = await logLines(page, "Form2-aide");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
+    assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
     await screenshot(page, "offline");
+    await closePage(page);
   } finally {
     await browser.close();
     await offline.stop();
@@ -186,11 +362,23 @@ test("after a first visit the site works offline", async () => {
 test("a browser without WebAssembly gets a French explanation", async () => {
   const browser = await launch("en-US");
   try {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-    await page.goto(server.url, { waitUntil: "load" });
-    const status = await page.$eval("#etat", element => element.textContent);
-    assert.match(status, /ne sait pas exécuter WebAssembly/);
+    const page = await open(browser, server.url, {
+      waitForReady: false,
+      prepare: async page => {
+        await page.setViewport({ width: 1280, height: 1024 });
+        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      },
+    });
+    await waitUntil(page, 'the page to say it has no WebAssembly (<html data-etat="sans-webassembly">)',
+                    () => document.documentElement.dataset.etat === "sans-webassembly",
+                    { observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+    const explanation = await page.$eval("#sans-webassembly",
+                                         element => element.checkVisibility() && element.textContent);
+    assert.ok(explanation, "#sans-webassembly is visible");
+    assert.match(explanation, /WebAssembly/);
+    assert.match(explanation, /\b(navigateur|Dosivane)\b/, "the explanation is French");
+    await screenshot(page, "without-webassembly");
+    await closePage(page);
   } finally {
     await browser.close();
   }
