@@ -7,6 +7,11 @@
 # COPYING.txt (GPL-3.0), Qt-LGPL-3.0.txt and NOTICES-tiers.txt, written by
 # tools/qt-notices.py from the licences of the static Qt.
 #
+# Reproducible: the same program and version give the same bytes. The MSI's
+# product and package codes are derived from the version, its dates and its
+# files' dates are SOURCE_DATE_EPOCH (by default the commit's time), and the
+# zip holds its entries in name order with that time.
+#
 # Usage: tools/package-windows.sh DOSIVANE.EXE QT-PREFIX OUT-DIR
 #   QT-PREFIX is the static Qt the program was linked with (its licenses/
 #   folder is read). The version is DOSIVANE_VERSION, by default the one of
@@ -24,7 +29,7 @@ icon=$(absolute "${DOSIVANE_ICON:-app/dosivane.ico}")
 
 source tools/setup.sh
 # wixl builds the MSI; msitools' msibuild and msiinfo amend and read it.
-install_missing wixl msitools zip python3 ||
+install_missing wixl msitools faketime zip python3 ||
   fail "the packages needed to build the Windows packages could not be installed"
 
 version=${DOSIVANE_VERSION:-$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
@@ -44,6 +49,17 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 [ -f "$icon" ] && [ "$(od -An -tx1 -N4 "$icon" | tr -d ' \n')" = 00000100 ] ||
   fail "$icon: not a Windows icon (.ico); set DOSIVANE_ICON to the program's icon"
 
+epoch=$(source_date_epoch)
+# Codes derived from the upgrade code and the version (name-based UUIDs):
+# each version has its own, and every build of one version the same.
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9a-f-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
+derived_code() { # what
+  python3 -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+    "$upgrade_code" "$1 $version"
+}
+product_code=$(derived_code product)
+package_code=$(derived_code package)
+
 mkdir -p "$out"
 stage=$(mktemp -d "$out/.package-windows.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
@@ -62,9 +78,14 @@ echo "package-windows: building $(basename "$msi")" >&2
 # wixl finds files by paths relative to the folder it runs in only. It
 # reports some faults, an attribute it does not know or a failed check, as
 # GLib messages and still exits with 0: any such message is a failure.
+# The cabinet keeps each file's date in local time, the summary the time of
+# the build: the files get the commit's time, and wixl runs in UTC at it.
 cp "$icon" "$stage/dosivane.ico"
-if ! (cd "$stage" && wixl -a x64 -D Version="$version" -D SourceDir=Dosivane -D IconFile=dosivane.ico \
-        -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
+chmod -R u+rw,go-w,a+rX "$app"
+find "$app" "$stage/dosivane.ico" -exec touch --date="@$epoch" {} +
+if ! (cd "$stage" && TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+        wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -D SourceDir=Dosivane \
+        -D IconFile=dosivane.ico -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
    grep -qE 'WARNING|CRITICAL|ERROR' "$stage/wixl.log"; then
   cat "$stage/wixl.log" >&2
   fail "wixl could not build the MSI from packaging/windows/dosivane.wxs"
@@ -82,8 +103,7 @@ printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$stage/_ForceCodepage.idt"
 msiinfo export "$stage/package.msi" Upgrade |
   awk 'BEGIN { FS = OFS = "\t" }
        $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ && int($5 / 512) % 2 == 0 { $5 += 512 } { print }' >"$stage/Upgrade.idt"
-package_code=$(msiinfo suminfo "$stage/package.msi" | sed -n 's/^Revision number (UUID): //p')
-(cd "$stage" && msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
+(cd "$stage" && TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
    -s "Dosivane $version" Dosivane "x64;1036" "$package_code") ||
   fail "msibuild could not amend the MSI"
 msiinfo export "$stage/package.msi" _ForceCodepage | grep -q '^1252' &&
@@ -92,7 +112,7 @@ msiinfo export "$stage/package.msi" _ForceCodepage | grep -q '^1252' &&
 mv "$stage/package.msi" "$msi"
 
 echo "package-windows: building $(basename "$zip")" >&2
-(cd "$stage" && zip -q -X -r -9 "$zip" Dosivane) || fail "zip could not build $zip"
+reproducible_zip "$stage" "$zip" Dosivane || fail "zip could not build $zip"
 
 for file in "$msi" "$zip"; do
   printf '%s\t%s bytes\n' "$file" "$(stat -c %s "$file")"

@@ -255,15 +255,17 @@ source_date_epoch() {
   echo "${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}"
 }
 
-# Zips the contents of FOLDER into ZIP reproducibly: the entries in name
-# order, each with the same time and with modes that do not depend on the
-# umask, without the owner and time fields that zip adds by default.
-reproducible_zip() { # folder, zip
+# Zips the named entries of FOLDER (by default all it holds) into ZIP
+# reproducibly: the entries in name order, each with the same time and with
+# modes that do not depend on the umask, without the owner and time fields
+# that zip adds by default.
+reproducible_zip() { # folder, zip, entries...
   local folder=$1 zip=$2 epoch
+  shift 2
+  [ $# -gt 0 ] || set -- .
   epoch=$(source_date_epoch)
-  chmod -R u+rw,go-w,a+rX "$folder"
-  find "$folder" -exec touch --no-dereference --date="@$epoch" {} +
-  (cd "$folder" && find . -mindepth 1 -print | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$zip")
+  (cd "$folder" && chmod -R u+rw,go-w,a+rX "$@" && find "$@" -exec touch --no-dereference --date="@$epoch" {} + &&
+     find "$@" ! -path . -print | sed 's,^\./,,' | LC_ALL=C sort | TZ=UTC zip -q -X -9 -@ "$zip")
 }
 
 # The conversion tests run once under a French locale; generate it when absent.
