@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Builds every package of this commit of Dosivane into dist/VERSION/:
+#   dosivane_VERSION_amd64.deb, dosivane_VERSION_arm64.deb    Debian 12 packages
+#   dosivane.exe, Dosivane-VERSION-x64.msi,
+#   Dosivane-VERSION-portable-x64.zip                         Windows
+#   Dosivane-VERSION-web.zip                                  the web site
+#   dosivane-VERSION-source.tar.xz                            the source
+#   SHA256SUMS (and SHA256SUMS.asc when signed)
+#   apt/                                                      a Debian repository of both .deb
+#
+#   tools/release.sh [PACKAGE...]    PACKAGE: amd64 arm64 windows web source (default: all)
+#
+# From a clean checkout: the packages are reproducible, the same commit giving
+# the same bytes whoever builds it, wherever and whenever (SOURCE_DATE_EPOCH
+# is the commit's time). It reuses the scripts of each package: CPack for the
+# .deb, tools/package-windows.sh, tools/web-site.sh, tools/source-archive.sh
+# and tools/apt-repository.sh.
+#
+# Signing, with the keys the release is given in the environment:
+#   DOSIVANE_GPG_HOME, DOSIVANE_GPG_KEY       an OpenPGP key (a GNUPGHOME folder
+#                                             and the key's id): SHA256SUMS.asc
+#                                             and the repository's InRelease
+#   DOSIVANE_CODESIGN_P12,                    a code-signing certificate (PKCS#12
+#   DOSIVANE_CODESIGN_PASSWORD                file and its password): Authenticode
+#                                             signatures of dosivane.exe (the one
+#                                             in the MSI and the zip too) and the MSI
+#   DOSIVANE_CODESIGN_TIMESTAMP_URL           optional: a time-stamping server
+# Without them the packages are unsigned, and the command says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+
+fail() { echo "release: $*" >&2; exit 1; }
+
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(amd64 arm64 windows web source)
+wants() { [[ " ${packages[*]} " == *" $1 "* ]]; }
+for package in "${packages[@]}"; do
+  [[ $package =~ ^(amd64|arm64|windows|web|source)$ ]] || fail "unknown package '$package' (amd64 arm64 windows web source)"
+done
+
+[ -z "$(git status --porcelain --untracked-files=normal)" ] ||
+  fail "the working tree differs from the commit: a release is made from a clean checkout"
+version=$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+SOURCE_DATE_EPOCH=$(source_date_epoch)
+export SOURCE_DATE_EPOCH
+dist=$PWD/dist/$version
+work=$PWD/build/release-work
+rm -rf "$dist" "$work"
+mkdir -p "$dist" "$work"
+
+signing_gpg() { [ -n "${DOSIVANE_GPG_HOME:-}" ] && [ -n "${DOSIVANE_GPG_KEY:-}" ]; }
+signing_code() { [ -n "${DOSIVANE_CODESIGN_P12:-}" ] && [ -n "${DOSIVANE_CODESIGN_PASSWORD:-}" ]; }
+if ! signing_gpg && ! signing_code; then
+  echo "release: no signing keys given (DOSIVANE_GPG_KEY, DOSIVANE_CODESIGN_P12): the packages are unsigned"
+elif ! signing_gpg; then
+  echo "release: no OpenPGP key given (DOSIVANE_GPG_HOME, DOSIVANE_GPG_KEY): SHA256SUMS and the repository are unsigned"
+elif ! signing_code; then
+  echo "release: no code-signing certificate given (DOSIVANE_CODESIGN_P12): the Windows packages are unsigned"
+fi
+
+# An Authenticode signature, in place. Its signing time is the commit's, so
+# that signing with one certificate gives the same bytes every time; a time
+# stamp, when a server is given, is the one part that differs. The password
+# goes through a file only this process reads, never on a command line.
+codesign() { # file
+  local signed=$work/signed password
+  password=$(mktemp "$work/.password.XXXXXX")
+  printf '%s' "$DOSIVANE_CODESIGN_PASSWORD" >"$password"
+  local stamp=()
+  [ -z "${DOSIVANE_CODESIGN_TIMESTAMP_URL:-}" ] || stamp=(-ts "$DOSIVANE_CODESIGN_TIMESTAMP_URL")
+  osslsigncode sign -pkcs12 "$DOSIVANE_CODESIGN_P12" -readpass "$password" -h sha256 \
+    -n Dosivane -time "$SOURCE_DATE_EPOCH" "${stamp[@]}" \
+    -in "$1" -out "$signed" >/dev/null || { rm -f "$password" "$signed"; fail "signing $1 failed"; }
+  rm -f "$password"
+  mv "$signed" "$1"
+}
+
+# A Debian package made by CPack from a program-only build in FOLDER.
+debian_package() { # preset, folder, then cmake options
+  local preset=$1 folder=$2
+  shift 2
+  cmake --preset "$preset" -B "$folder" -DCMAKE_BUILD_TYPE=Release -DDOSIVANE_BUILD_TESTS=OFF "$@" >/dev/null
+  cmake --build "$folder" --target dosivane
+  cpack --config "$folder/CPackConfig.cmake" -B "$folder/package" >/dev/null
+  cp "$folder"/package/dosivane_*.deb "$dist/"
+}
+
+if wants amd64; then
+  install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" dpkg-dev file
+  debian_package release "$work/amd64"
+fi
+if wants arm64; then
+  install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
+  debian_package arm64 "$work/arm64" -DDOSIVANE_BUILD_FUZZ=OFF
+fi
+if wants windows; then
+  install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
+  signing_code && install_missing osslsigncode
+  DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
+  export DOSIVANE_WINDOWS_QT
+  cmake --preset windows -B "$work/windows" -DDOSIVANE_BUILD_TESTS=OFF -DDOSIVANE_BUILD_FUZZ=OFF >/dev/null
+  cmake --build "$work/windows" --target dosivane
+  # The unsigned program stays in the build folder, for comparing with the
+  # signed one once its signature is removed.
+  cp "$work/windows/app/dosivane.exe" "$dist/dosivane.exe"
+  if signing_code; then codesign "$dist/dosivane.exe"; fi
+  tools/package-windows.sh "$dist/dosivane.exe" "$DOSIVANE_WINDOWS_QT" "$dist" >/dev/null
+  if signing_code; then codesign "$dist/Dosivane-$version-x64.msi"; fi
+fi
+if wants web; then
+  bash tools/web-site.sh
+  cp "build/wasm/Dosivane-$version-web.zip" "$dist/"
+fi
+if wants source; then
+  tools/source-archive.sh "$dist/dosivane-$version-source.tar.xz"
+fi
+
+(cd "$dist" && find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n' | LC_ALL=C sort |
+   xargs -r sha256sum >SHA256SUMS)
+if signing_gpg; then
+  gpg --homedir "$DOSIVANE_GPG_HOME" --batch --yes --local-user "$DOSIVANE_GPG_KEY" \
+    --armor --detach-sign --output "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS" ||
+    fail "SHA256SUMS could not be signed with $DOSIVANE_GPG_KEY"
+fi
+
+debs=("$dist"/dosivane_*.deb)
+if [ -e "${debs[0]}" ]; then
+  bash tools/apt-repository.sh "$dist/apt" "${debs[@]}" >/dev/null
+fi
+
+echo "release: Dosivane $version, commit $(git rev-parse --short HEAD), in $dist:"
+(cd "$dist" && find . -type f ! -path './apt/*' -printf '%s\t%P\n' | LC_ALL=C sort -k2 |
+   awk -F'\t' '{ printf "  %-40s %12d bytes\n", $2, $1 }')
+[ ! -d "$dist/apt" ] || echo "  apt/  (a Debian repository: $(find "$dist/apt" -name '*.deb' | wc -l) packages)"
