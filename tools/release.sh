@@ -31,6 +31,8 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 fail() { echo "release: $*" >&2; exit 1; }
+# Packages are readable by all, whatever the umask of whoever builds them.
+umask 022
 
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(amd64 arm64 windows web source)
