@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Builds Dosivane's apt repository for Debian 12 (suite bookworm, component
+# main, architectures amd64 and arm64) from the given builds of the dosivane
+# package, with the dosivane-archive-keyring package (architecture all, of the
+# same version) that installs the repository's public key:
+#   tools/apt-repository.sh OUT-DIR DEB...
+# OUT-DIR then holds
+#   dists/bookworm/Release, InRelease (clear-signed), Release.gpg (detached)
+#   dists/bookworm/main/binary-{amd64,arm64}/Packages, Packages.gz, Packages.xz
+#   pool/main/d/dosivane/dosivane_VERSION_ARCH.deb
+#   pool/main/d/dosivane-archive-keyring/dosivane-archive-keyring_VERSION_all.deb
+#   dosivane-archive-keyring.gpg  the public key, for a first install
+#   dosivane.sources              the apt sources entry, address to fill in
+# and is replaced whole: it must be absent, empty, or a repository this
+# script made.
+#
+# The signing key: DOSIVANE_GPG_HOME (a GNUPGHOME folder) and DOSIVANE_GPG_KEY
+# (its key id or fingerprint). Without both, the repository is unsigned, which
+# apt refuses; it has then neither the key nor the keyring package.
+#
+# Everything but the two signatures is reproducible: the same packages and the
+# same SOURCE_DATE_EPOCH (by default the time of the checkout's last commit)
+# give the same bytes. Release's Date is SOURCE_DATE_EPOCH and it has no
+# Valid-Until; the indexes list the packages sorted by name; the compressed
+# indexes carry no name or time; the keyring package's files have that time
+# and fixed modes and owners.
+#
+# The tool is apt-ftparchive (apt-utils): it writes an index or a Release from
+# the files it is shown and keeps nothing between runs, while reprepro keeps
+# a database and a configuration folder of its own between runs, made for an
+# archive that is updated in place. This repository is made anew from its
+# packages at each release, and the script decides itself the order of the
+# indexes, their compression and the Release's Date.
+set -euo pipefail
+umask 022
+source "$(dirname "$0")/setup.sh"
+
+suite=bookworm
+component=main
+architectures=(amd64 arm64)
+keyring_name=dosivane-archive-keyring
+placeholder_uri=https://dosivane.invalid/apt/
+
+fail() { echo "apt-repository: $*" >&2; exit 1; }
+
+[ $# -ge 2 ] || fail "usage: tools/apt-repository.sh OUT-DIR DEB..."
+out=${1%/}
+shift
+packaging=$(cd "$(dirname "$0")/../packaging/keyring" && pwd)
+
+install_missing apt-utils dpkg-dev gnupg xz-utils gzip
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$(dirname "$0")" log -1 --format=%ct 2>/dev/null || date +%s)
+fi
+[[ $SOURCE_DATE_EPOCH =~ ^[0-9]+$ ]] || fail "SOURCE_DATE_EPOCH is not a number of seconds: $SOURCE_DATE_EPOCH"
+export SOURCE_DATE_EPOCH
+
+if [ -n "${DOSIVANE_GPG_HOME:-}" ] && [ -n "${DOSIVANE_GPG_KEY:-}" ]; then
+  signed=true
+elif [ -z "${DOSIVANE_GPG_HOME:-}" ] && [ -z "${DOSIVANE_GPG_KEY:-}" ]; then
+  signed=false
+else
+  fail "DOSIVANE_GPG_HOME and DOSIVANE_GPG_KEY go together: set both to sign, neither for an unsigned repository"
+fi
+
+# The packages: builds of dosivane, one per architecture, all of one version.
+version='' maintainer=''
+declare -A deb_of_arch=()
+for deb in "$@"; do
+  [ -f "$deb" ] || fail "no such package: $deb"
+  fields=$(dpkg-deb --field "$deb" Package Version Architecture) || fail "not a Debian package: $deb"
+  package=$(sed -n 's/^Package: //p' <<<"$fields")
+  deb_version=$(sed -n 's/^Version: //p' <<<"$fields")
+  arch=$(sed -n 's/^Architecture: //p' <<<"$fields")
+  [ "$package" = dosivane ] || fail "$deb is the package '$package', not dosivane"
+  [[ " ${architectures[*]} " == *" $arch "* ]] || fail "$deb is of architecture $arch, not one of ${architectures[*]}"
+  [ -z "${deb_of_arch[$arch]:-}" ] || fail "two packages of $arch: ${deb_of_arch[$arch]} and $deb"
+  [ -z "$version" ] || [ "$version" = "$deb_version" ] || fail "$deb is version $deb_version, the others $version"
+  version=$deb_version
+  maintainer=$(dpkg-deb --field "$deb" Maintainer)
+  deb_of_arch[$arch]=$deb
+done
+
+# The repository is made beside OUT-DIR and moved into its place whole.
+mkdir -p "$(dirname "$out")"
+if [ -e "$out" ] && [ -n "$(ls -A "$out")" ] &&
+   ! { [ -f "$out/dists/$suite/Release" ] && [ -f "$out/dosivane.sources" ]; }; then
+  fail "$out is not empty and is not a repository made by this script: not replacing it"
+fi
+work=$(mktemp -d "$out.tmp.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+work=$(cd "$work" && pwd)
+chmod 0755 "$work"
+
+# A package's file in the pool, by the name apt-ftparchive --arch selects on:
+# NAME_VERSION_ARCH.deb, the version without its epoch.
+pool_file() { # package, version, architecture
+  echo "pool/$component/${1:0:1}/$1/$1_${2#*:}_$3.deb"
+}
+for arch in "${!deb_of_arch[@]}"; do
+  file=$(pool_file dosivane "$version" "$arch")
+  install -D -m 0644 "${deb_of_arch[$arch]}" "$work/$file"
+done
+
+if $signed; then
+  gpg=(gpg --homedir "$DOSIVANE_GPG_HOME" --batch --quiet)
+  # The key must name one key with its secret part, whose fingerprint signs
+  # and is exported: an id that matches two keys would export both.
+  fingerprints=$("${gpg[@]}" --with-colons --list-secret-keys -- "$DOSIVANE_GPG_KEY" 2>/dev/null |
+                 awk -F: '$1 == "sec" { primary = 1; next } primary && $1 == "fpr" { print $10; primary = 0 }') ||
+    fail "no secret key '$DOSIVANE_GPG_KEY' in $DOSIVANE_GPG_HOME"
+  [ -n "$fingerprints" ] || fail "no secret key '$DOSIVANE_GPG_KEY' in $DOSIVANE_GPG_HOME"
+  [ "$(wc -l <<<"$fingerprints")" -eq 1 ] ||
+    fail "'$DOSIVANE_GPG_KEY' names several secret keys in $DOSIVANE_GPG_HOME: $(paste -sd ' ' <<<"$fingerprints")"
+  fingerprint=$fingerprints
+  "${gpg[@]}" --export --export-options export-minimal "$fingerprint" >"$work/$keyring_name.gpg"
+  [ -s "$work/$keyring_name.gpg" ] || fail "exporting the key $fingerprint gave nothing"
+
+  # The keyring package, built by dpkg-deb from a tree whose every file has
+  # the time SOURCE_DATE_EPOCH and fixed modes; dpkg-deb sorts the files,
+  # makes root their owner and dates the archive's members with that time.
+  tree=$work/keyring-tree
+  install -d -m 0755 "$tree/DEBIAN" "$tree/usr/share/keyrings" "$tree/usr/share/doc/$keyring_name"
+  install -m 0644 "$work/$keyring_name.gpg" "$tree/usr/share/keyrings/$keyring_name.gpg"
+  install -m 0644 "$packaging/copyright" "$tree/usr/share/doc/$keyring_name/copyright"
+  # Installed-Size as dpkg-gencontrol counts it: each file's size in KiB
+  # rounded up, and one KiB for each folder.
+  installed_size=$(cd "$tree" && find usr -printf '%y %s\n' |
+                   awk '$1 == "d" { kib += 1; next } { kib += int(($2 + 1023) / 1024) } END { print kib }')
+  # The maintainer is the dosivane package's.
+  sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$installed_size/" \
+      -e "s/@MAINTAINER@/$(sed 's/[&/\\]/\\&/g' <<<"$maintainer")/" \
+    "$packaging/control" >"$tree/DEBIAN/control"
+  (cd "$tree" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$tree/DEBIAN/md5sums"
+  chmod 0644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"
+  find "$tree" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
+  keyring_deb=$work/$(pool_file "$keyring_name" "$version" all)
+  mkdir -p "$(dirname "$keyring_deb")"
+  dpkg-deb --root-owner-group -Zxz --build "$tree" "$keyring_deb" >/dev/null
+  rm -rf "$tree"
+else
+  echo "apt-repository: DOSIVANE_GPG_HOME and DOSIVANE_GPG_KEY are not set: the repository is unsigned (no InRelease, Release.gpg, key or keyring package), and apt refuses it"
+fi
+
+# The indexes: apt-ftparchive lists the files of a folder in the order the
+# file system gives, so each package's folder of the pool is indexed on its
+# own, in the order of the names. With --arch, a folder gives its package of
+# that architecture and of all.
+cd "$work"
+for arch in "${architectures[@]}"; do
+  index=dists/$suite/$component/binary-$arch
+  mkdir -p "$index"
+  : >"$index/Packages"
+  while IFS= read -r folder; do
+    apt-ftparchive --arch "$arch" packages "$folder" >>"$index/Packages"
+  done < <(find "pool/$component" -mindepth 2 -maxdepth 2 -type d | LC_ALL=C sort)
+  gzip -9 --no-name --stdout "$index/Packages" >"$index/Packages.gz"
+  xz -6 --threads=1 --stdout "$index/Packages" >"$index/Packages.xz"
+done
+
+date=$(LC_ALL=C date --utc --date="@$SOURCE_DATE_EPOCH" '+%a, %d %b %Y %H:%M:%S UTC')
+release=(-o "APT::FTPArchive::Release::Origin=Dosivane"
+         -o "APT::FTPArchive::Release::Label=Dosivane"
+         -o "APT::FTPArchive::Release::Suite=$suite"
+         -o "APT::FTPArchive::Release::Codename=$suite"
+         -o "APT::FTPArchive::Release::Date=$date"
+         -o "APT::FTPArchive::Release::Architectures=${architectures[*]}"
+         -o "APT::FTPArchive::Release::Components=$component"
+         -o "APT::FTPArchive::Release::Description=Dosivane for Debian 12")
+apt-ftparchive "${release[@]}" release "dists/$suite" >Release.new
+mv Release.new "dists/$suite/Release"
+
+if $signed; then
+  sign=("${gpg[@]}" --yes --local-user "$fingerprint" --digest-algo SHA512)
+  "${sign[@]}" --clearsign --output "dists/$suite/InRelease" "dists/$suite/Release"
+  "${sign[@]}" --armor --detach-sign --output "dists/$suite/Release.gpg" "dists/$suite/Release"
+  # Both signatures verify against the exported key alone, as apt will check.
+  gpgv --keyring "$work/$keyring_name.gpg" "dists/$suite/InRelease" 2>/dev/null ||
+    fail "InRelease does not verify against the exported key $fingerprint"
+  gpgv --keyring "$work/$keyring_name.gpg" "dists/$suite/Release.gpg" "dists/$suite/Release" 2>/dev/null ||
+    fail "Release.gpg does not verify against the exported key $fingerprint"
+fi
+
+cat >dosivane.sources <<EOF
+# Dosivane's apt repository: copy this file into /etc/apt/sources.list.d/ and
+# replace $placeholder_uri on the URIs line with the address the repository
+# is published at. The key that Signed-By names comes first from the file
+# $keyring_name.gpg published beside the repository, copied to that path, then
+# from the package $keyring_name.
+Types: deb
+URIs: $placeholder_uri
+Suites: $suite
+Components: $component
+Signed-By: /usr/share/keyrings/$keyring_name.gpg
+EOF
+
+cd - >/dev/null
+rm -rf "$out"
+mv "$work" "$out"
+trap - EXIT
+
+if $signed; then
+  echo "apt repository in $out, signed by $fingerprint, Date $date:"
+else
+  echo "unsigned apt repository in $out, Date $date:"
+fi
+(cd "$out" && find . -type f -printf '%P\t%s bytes\n' | LC_ALL=C sort | sed 's/^/  /')

@@ -1,0 +1,337 @@
+#!/usr/bin/env bash
+# The test of Dosivane's apt repository (tools/apt-repository.sh):
+#   tools/test-apt-repository.sh [DEB...]
+# by default with build/package/dosivane_*_amd64.deb. With a throw-away key,
+# it builds the repository, twice to compare the bytes, once unsigned, and
+# once more with one byte of its Packages index changed; serves them over
+# HTTP on 127.0.0.1; and in a bare Debian 12 root (debootstrap's minbase)
+# checks what apt makes of each: the signed one is verified and installs
+# dosivane with its dependencies from Debian, and the program starts; the
+# tampered index and the unsigned repository are refused.
+#
+# The root is made once and kept as a tarball in
+# ${DOSIVANE_CACHE_DIR:-~/.cache/dosivane}, named by debootstrap's version, the
+# architecture and the Debian mirror (the host's apt sources'), and so are
+# the Debian packages that installing dosivane downloads: later runs take
+# both from there. Runs as root (chroot), unattended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+
+[ "$(id -u)" -eq 0 ] || { echo "the apt repository test runs as root: it makes a Debian root and runs apt in it" >&2; exit 1; }
+install_missing apt-utils dpkg-dev gnupg xz-utils gzip debootstrap python3 debian-archive-keyring
+
+suite=bookworm
+arch=$(dpkg --print-architecture)
+if [ $# -eq 0 ]; then
+  set -- build/package/dosivane_*_"$arch".deb
+  if [ ! -f "$1" ]; then
+    echo "no build/package/dosivane_*_$arch.deb: make it with" >&2
+    echo "  cmake --preset ci && cmake --build --preset ci && cpack --config build/ci/CPackConfig.cmake -B build/package" >&2
+    exit 1
+  fi
+fi
+debs=()
+for deb in "$@"; do debs+=("$(realpath "$deb")"); done
+host_deb=
+for deb in "${debs[@]}"; do
+  [ "$(dpkg-deb --field "$deb" Architecture)" = "$arch" ] && host_deb=$deb
+done
+[ -n "$host_deb" ] || { echo "none of the packages is of this machine's architecture ($arch), which the test installs" >&2; exit 1; }
+version=$(dpkg-deb --field "$host_deb" Version)
+
+work=$(realpath "$(mktemp -d /tmp/dosivane-apt-test.XXXXXX)")
+root=$work/root
+gnupg=$work/gnupg
+www=$work/www
+server_pid='' program_pid=''
+# What the test started, by its process id, and any mount left inside the
+# work folder (debootstrap mounts /proc in the root it makes, and unmounts it
+# unless stopped midway); the folder is removed only when nothing is mounted
+# there.
+cleanup() {
+  [ -z "$program_pid" ] || kill -KILL "$program_pid" 2>/dev/null || true
+  [ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+  [ ! -d "$gnupg" ] || gpgconf --homedir "$gnupg" --kill gpg-agent 2>/dev/null || true
+  local mount
+  findmnt -rn -o TARGET | { grep -F "$work/" || true; } | sort -r | while IFS= read -r mount; do
+    umount "$mount" || umount -l "$mount" || true
+  done
+  if findmnt -rn -o TARGET | grep -qF "$work/"; then
+    echo "left $work in place: something is still mounted there" >&2
+  else
+    rm -rf --one-file-system "$work"
+  fi
+}
+trap cleanup EXIT
+
+# Runs a command that may hang on the network for at most the given seconds;
+# when the time runs out it says what it waited for, and for how long.
+bounded() { # seconds, then the command
+  local seconds=$1 status=0
+  shift
+  timeout "$seconds" "$@" || status=$?
+  [ "$status" -ne 124 ] || echo "gave up after $seconds s waiting for: $*" >&2
+  return "$status"
+}
+
+# A command in the root, with a clean environment of its own.
+in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8
+         DEBIAN_FRONTEND=noninteractive)
+
+# The first address of the host's deb entries for the suite, in one-line
+# (.list) and deb822 (.sources) files alike.
+host_source_uri() { # suite
+  {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      awk -v suite="$1" '$1 == "deb" { i = 2
+        if ($i ~ /^\[/) { while (i < NF && $i !~ /\]$/) i++; i++ }
+        if ($(i + 1) == suite) print $i }'
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$file" ] || continue
+      awk -v suite="$1" 'BEGIN { RS = ""; FS = "\n" }
+        { types = uris = suites = ""; enabled = 1
+          for (i = 1; i <= NF; i++) {
+            if ($i ~ /^#/) continue
+            split($i, kv, /:[ \t]*/); key = tolower(kv[1]); value = substr($i, index($i, ":") + 1)
+            if (key == "types") types = " " value " "
+            else if (key == "uris") uris = value
+            else if (key == "suites") suites = " " value " "
+            else if (key == "enabled" && value ~ /no/) enabled = 0 }
+          gsub(/[ \t]+/, " ", types); gsub(/[ \t]+/, " ", suites)
+          if (enabled && types ~ / deb / && suites ~ (" " suite " ")) { split(uris, u, " "); print u[1] } }' "$file"
+    done
+  } | head -n 1
+}
+mirror=$(host_source_uri "$suite")
+mirror=${mirror:-http://deb.debian.org/debian}
+mirror=${mirror%/}
+security=$(host_source_uri "$suite-security")
+
+# Debian's own sources in the root: the mirror's suite and its updates, and
+# the security archive when the host has one.
+write_debian_sources() {
+  rm -f "$root/etc/apt/sources.list"
+  {
+    printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+      "$mirror" "$suite" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg
+    [ -z "$security" ] ||
+      printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+        "$security" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg
+  } >"$root/etc/apt/sources.list.d/debian.sources"
+  # The host's proxy, if its apt has one; never for the local server.
+  local proxy
+  proxy=$(apt-config shell proxy Acquire::http::Proxy | sed -n "s/^proxy='\(.*\)'$/\1/p")
+  {
+    [ -z "$proxy" ] || printf 'Acquire::http::Proxy "%s";\n' "$proxy"
+    printf 'Acquire::http::Proxy::127.0.0.1 "DIRECT";\n'
+    # dpkg's output goes straight to the log, without the terminal that
+    # apt would otherwise open on /dev/pts, which the root has not mounted.
+    printf 'Dpkg::Use-Pty "0";\n'
+  } >"$root/etc/apt/apt.conf.d/90dosivane-test"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The root is thrown away: dpkg need not sync each file it writes.
+  echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/90dosivane-test"
+}
+
+cache=${DOSIVANE_CACHE_DIR:-$HOME/.cache/dosivane}
+mirror_key=$(printf '%s' "$mirror" | sha256sum | cut -c 1-12)
+debootstrap_version=$(dpkg-query -W -f='${Version}' debootstrap)
+tarball=$cache/debootstrap-$suite-minbase-$arch-$debootstrap_version-$mirror_key.tar.gz
+archives=$cache/apt-archives-$suite-$arch-$mirror_key
+mkdir -p "$cache"
+
+echo "== the bare Debian root"
+start=$SECONDS
+if [ ! -f "$tarball" ]; then
+  echo "making it with debootstrap from $mirror, once (into $tarball)"
+  include=()
+  [[ $mirror != https:* ]] || include=(--include=ca-certificates)
+  if ! bounded 900 debootstrap --variant=minbase "${include[@]}" "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
+    tail -n 20 "$work/debootstrap.log" >&2
+    echo "debootstrap failed (log above)" >&2
+    exit 1
+  fi
+  write_debian_sources
+  bounded 300 "${in_root[@]}" apt-get update -q >/dev/null
+  "${in_root[@]}" apt-get clean
+  tar --numeric-owner -C "$root" -czf "$tarball.partial.$$" .
+  mv "$tarball.partial.$$" "$tarball"
+else
+  mkdir "$root"
+  tar --numeric-owner -C "$root" -xzf "$tarball" ||
+    { rm -f "$tarball"; echo "the cached root $tarball does not unpack: removed it, run again" >&2; exit 1; }
+  write_debian_sources
+fi
+echo "ready in $((SECONDS - start)) s"
+
+echo "== the repositories"
+mkdir -m 0700 "$gnupg"
+gpg --homedir "$gnupg" --batch --quiet --passphrase '' \
+  --quick-gen-key 'Dosivane test repository <apt-test@dosivane.invalid>' ed25519 sign never 2>/dev/null
+fingerprint=$(gpg --homedir "$gnupg" --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+signed=(env DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="$fingerprint" tools/apt-repository.sh)
+unsigned=(env -u DOSIVANE_GPG_HOME -u DOSIVANE_GPG_KEY tools/apt-repository.sh)
+mkdir -p "$www"
+"${signed[@]}" "$www/good" "${debs[@]}"
+"${unsigned[@]}" "$www/unsigned" "${debs[@]}" >/dev/null
+
+# The same repository again, from copies of the packages elsewhere with
+# other times, under a umask that would leak into modes and with a short key
+# id: all its files but the signatures have the same bytes.
+mkdir "$work/copies"
+copies=()
+for deb in "${debs[@]}"; do
+  cp "$deb" "$work/copies/"
+  touch --date=@0 "$work/copies/$(basename "$deb")"
+  copies+=("$work/copies/$(basename "$deb")")
+done
+(umask 077 && cd "$work" &&
+ DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="${fingerprint: -16}" "$OLDPWD/tools/apt-repository.sh" again "${copies[@]}" >/dev/null)
+
+# The tampered copy: in the amd64 index, the first digit of dosivane's
+# SHA256 is another, the size unchanged, and the compressed indexes made
+# again from it; the signed Release is left as it was.
+cp -a "$www/good" "$www/tampered"
+index=$www/tampered/dists/$suite/main/binary-$arch
+awk '/^Package: / { package = $2 }
+     package == "dosivane" && /^SHA256: / && !done {
+       digit = substr($0, 9, 1); $0 = substr($0, 1, 8) (digit == "0" ? "1" : "0") substr($0, 10); done = 1 }
+     { print }' "$www/good/dists/$suite/main/binary-$arch/Packages" >"$index/Packages"
+gzip -9 --no-name --stdout "$index/Packages" >"$index/Packages.gz"
+xz --threads=1 --stdout "$index/Packages" >"$index/Packages.xz"
+[ "$(stat -c %s "$index/Packages")" = "$(stat -c %s "$www/good/dists/$suite/main/binary-$arch/Packages")" ] &&
+  [ "$(cmp -l "$index/Packages" "$www/good/dists/$suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
+  { echo "tampering with the Packages index did not change exactly one byte" >&2; exit 1; }
+
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$www" >"$work/http.log" 2>&1 &
+server_pid=$!
+within 20 grep -q 'port [0-9]' "$work/http.log" ||
+  { cat "$work/http.log" >&2; echo "the HTTP server did not report its port" >&2; exit 1; }
+port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -n 1)
+echo "serving $www on http://127.0.0.1:$port/"
+
+passed=0 failed=0
+# The index of each architecture offers the given build of dosivane for it,
+# by its checksum, and the keyring package (of all): apt-ftparchive takes
+# them by their file names in the pool.
+offers() { # architecture, then package=sha256 or package= for any
+  local entry
+  for entry in "${@:2}"; do
+    awk -v package="${entry%%=*}" -v sum="${entry#*=}" 'BEGIN { RS = ""; FS = "\n" }
+      { named = summed = 0
+        for (i = 1; i <= NF; i++) { if ($i == "Package: " package) named = 1; if (sum == "" || $i == "SHA256: " sum) summed = 1 }
+        if (named && summed) found = 1 }
+      END { exit !found }' "$www/good/dists/$suite/main/binary-$1/Packages" || return 1
+  done
+}
+for index_arch in amd64 arm64; do
+  offered=(dosivane-archive-keyring=)
+  for deb in "${debs[@]}"; do
+    [ "$(dpkg-deb --field "$deb" Architecture)" != "$index_arch" ] ||
+      offered+=("dosivane=$(sha256sum "$deb" | cut -d ' ' -f 1)")
+  done
+  check "the $index_arch index offers ${offered[*]%%=*}" offers "$index_arch" "${offered[@]}"
+done
+check "the same packages and SOURCE_DATE_EPOCH give the same bytes but for the signatures" \
+  diff -r --exclude=InRelease --exclude=Release.gpg "$www/good" "$work/again"
+
+# Points the root's apt at one of the served repositories, as a user would
+# with the published sources file, and forgets what apt knew of the others.
+use_repository() { # name
+  sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/$1/|" "$www/good/dosivane.sources" \
+    >"$root/etc/apt/sources.list.d/dosivane.sources"
+  rm -f "$root"/var/lib/apt/lists/127.0.0.1[:_]*
+  "${in_root[@]}" apt-get clean
+}
+# apt-get update fails, and says why in words matching the pattern.
+update_refused() { # pattern
+  local output status=0
+  output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
+  printf '%s\n' "$output" | grep -E "127\.0\.0\.1|^[EW]:" | sed 's/^/    /'
+  [ "$status" -ne 0 ] && grep -Eq "$1" <<<"$output"
+}
+not_installed() { # package
+  ! "${in_root[@]}" dpkg-query -W -f='${Status}\n' "$1" 2>/dev/null | grep -q 'ok installed'
+}
+install_refused() { # package
+  ! bounded 300 "${in_root[@]}" apt-get install -y -q --no-install-recommends "$1" >/dev/null 2>&1 && not_installed "$1"
+}
+# The program, on Qt's offscreen platform, still runs after 2 s: it found its
+# libraries and its platform plugin, and stays up with its windows (it reads
+# no arguments). Then it is killed outright, so that the wait for it cannot
+# hang on a program that ignores a gentler signal.
+program_stays_up() {
+  chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+    /usr/bin/dosivane >"$work/program.log" 2>&1 &
+  program_pid=$!
+  sleep 2
+  local up=false
+  [ "$(readlink "/proc/$program_pid/exe" 2>/dev/null)" = "$root/usr/bin/dosivane" ] && up=true
+  kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=
+  $up || sed 's/^/    /' "$work/program.log"
+  $up
+}
+# apt-get update succeeds without an error or a warning, and keeps the
+# repository's InRelease, which it keeps only once its signature verified.
+update_verified() { # repository name
+  local output status=0
+  output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
+  grep -E "^[EW]:" <<<"$output" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${suite}_InRelease" ] &&
+    ! grep -qE "^[EW]:" <<<"$output"
+}
+# apt-get install installs the package at the version given, and says how
+# many packages it installed and what it fetched.
+installs() { # package, version
+  local log=$work/install-$1.log status=0 start=$SECONDS
+  bounded 600 "${in_root[@]}" apt-get install -y -q --no-install-recommends "$1" >"$log" 2>&1 || status=$?
+  local fetched
+  fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
+  echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
+  [ "$status" -eq 0 ] && [ "$("${in_root[@]}" dpkg-query -W -f='${Status} ${Version}' "$1")" = "install ok installed $2" ] ||
+    { tail -n 20 "$log" | sed 's/^/    /'; false; }
+}
+# The keyring file is the published key, and now belongs to the package.
+key_from_package() {
+  local keyring=/usr/share/keyrings/dosivane-archive-keyring.gpg
+  cmp "$root$keyring" "$www/good/dosivane-archive-keyring.gpg" &&
+    [ "$("${in_root[@]}" dpkg-query -S "$keyring")" = "dosivane-archive-keyring: $keyring" ]
+}
+
+echo "== the signed repository"
+install -m 0644 "$www/good/dosivane-archive-keyring.gpg" "$root/usr/share/keyrings/dosivane-archive-keyring.gpg"
+use_repository good
+check "apt-get update verifies the signed repository" update_verified good
+# The Debian packages a former run downloaded, which apt checks against
+# the index as it would fresh ones.
+if [ -d "$archives" ]; then cp "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true; fi
+check "apt-get install dosivane installs $version with its dependencies from Debian" installs dosivane "$version"
+check "the installed program starts and stays up on the offscreen platform" program_stays_up
+check "apt-get install dosivane-archive-keyring installs $version" installs dosivane-archive-keyring "$version"
+check "the keyring file is the published key, owned by dosivane-archive-keyring" key_from_package
+# The Debian packages of this run, for the next.
+rm -rf "$archives.new"
+mkdir -p "$archives.new"
+find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'dosivane*' -exec cp {} "$archives.new/" \;
+rm -rf "$archives"
+mv "$archives.new" "$archives"
+"${in_root[@]}" apt-get purge -y -q dosivane >/dev/null 2>&1 || echo "purging dosivane failed" >&2
+
+echo "== the tampered index"
+use_repository tampered
+check "apt-get update refuses the changed Packages index with a hash mismatch" \
+  update_refused 'Hash Sum mismatch'
+check "apt does not install dosivane from it" install_refused dosivane
+
+echo "== the unsigned repository"
+use_repository unsigned
+check "apt-get update refuses the unsigned repository" update_refused 'is not signed'
+check "apt does not install dosivane from it" install_refused dosivane
+
+echo "apt repository test: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
