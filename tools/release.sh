@@ -103,11 +103,13 @@ if wants windows; then
   export DOSIVANE_WINDOWS_QT
   cmake --preset windows -B "$work/windows" -DDOSIVANE_BUILD_TESTS=OFF -DDOSIVANE_BUILD_FUZZ=OFF >/dev/null
   cmake --build "$work/windows" --target dosivane
-  # The unsigned program stays in the build folder, for comparing with the
-  # signed one once its signature is removed.
+  # The unsigned program stays in the build folder: the signed one is it
+  # with the signature attached.
   cp "$work/windows/app/dosivane.exe" "$dist/dosivane.exe"
   if signing_code; then codesign "$dist/dosivane.exe"; fi
   tools/package-windows.sh "$dist/dosivane.exe" "$DOSIVANE_WINDOWS_QT" "$dist" >/dev/null
+  # The MSI as made, before its signature, stays beside the program.
+  cp "$dist/Dosivane-$version-x64.msi" "$work/windows/"
   if signing_code; then codesign "$dist/Dosivane-$version-x64.msi"; fi
 fi
 if wants web; then

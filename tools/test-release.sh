@@ -5,8 +5,8 @@
 #   tools/test-release.sh [--compare "PACKAGE..."]
 # Clones the checked-out commit twice. The first clone makes the whole
 # release, signed, whose signatures are then verified, and shown to fail on a
-# changed byte; the unsigned program is checked to be the signed one without
-# its signature. The second clone, in another folder, later, with another
+# changed byte; the signed program and MSI are checked to be the unsigned ones
+# with their signatures attached. The second clone, in another folder, later, with another
 # umask and time zone, makes the release again (by default every package;
 # with --compare, only the packages named, "amd64 web source" say), and every
 # file it made must be the same bytes as the first one's, signatures aside;
@@ -109,11 +109,20 @@ for file in dosivane.exe "Dosivane-$version-x64.msi"; do
   changed_copy "$dist/$file" "$work/changed-$file"
   check "a changed byte in $file fails its Authenticode signature" sh -c "! osslsigncode verify -CAfile '$work/codesign.pem' -in '$work/changed-$file' >/dev/null 2>&1"
 done
-unsigned_is_signed_without_signature() {
-  osslsigncode remove-signature -in "$dist/dosivane.exe" -out "$work/unsigned.exe" >/dev/null &&
-    cmp "$work/unsigned.exe" "$first/build/release-work/windows/app/dosivane.exe"
+# The signed file is the unsigned one with its signature attached: what
+# anyone can check with a reproduced unsigned build.
+signed_is_unsigned_with_signature() { # signed, unsigned
+  local name
+  name=$(basename "$1")
+  osslsigncode extract-signature -in "$1" -out "$work/$name.signature" >/dev/null &&
+    osslsigncode attach-signature -sigin "$work/$name.signature" -CAfile "$work/codesign.pem" \
+      -in "$2" -out "$work/$name.attached" >/dev/null &&
+    cmp "$work/$name.attached" "$1"
 }
-check "dosivane.exe without its signature is the reproducible unsigned program" unsigned_is_signed_without_signature
+check "dosivane.exe is the unsigned program with the signature attached" \
+  signed_is_unsigned_with_signature "$dist/dosivane.exe" "$first/build/release-work/windows/app/dosivane.exe"
+check "the MSI is the unsigned MSI with the signature attached" \
+  signed_is_unsigned_with_signature "$dist/Dosivane-$version-x64.msi" "$first/build/release-work/windows/Dosivane-$version-x64.msi"
 msi_holds_the_signed_program() {
   mkdir "$work/msi" && (cd "$work/msi" && msiextract -C . "$dist/Dosivane-$version-x64.msi" >/dev/null) &&
     cmp "$(find "$work/msi" -name dosivane.exe | head -n 1)" "$dist/dosivane.exe"
