@@ -3,15 +3,12 @@
 // control, read against the Designer layouts' accessibleName and
 // accessibleDescription, and the worked example done with the keyboard alone.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enter, firefox, focused, form1, form2, launch, logLines, open, press, screenshot, serve,
-  valueOf, waitForLogLines, waitUntil, workedExample,
+  box, click, closeBox, closePage, enter, firefox, focused, form1, form2, logLines, openMolarMassWindow, press,
+  screenshot, siteSession, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
-
-const site = process.env.DOSIVANE_SITE;
-assert.ok(site, "DOSIVANE_SITE names the site's folder");
 
 // The controls that carry an accessible name in a layout, with the role a
 // browser gives their HTML control.
@@ -22,21 +19,7 @@ const named = (form, window) => form.widgets.filter(widget => widget.accessibleN
 const form2Controls = named(form2, "Form2");
 const form1Controls = named(form1, "Form1");
 
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch("en-US");
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
-
-const openMolarMassWindow = async page => {
-  await click(page, "Form2-Button21");
-  await waitUntil(page, "the molar-mass window (dialog#Form1) to be open",
-                  () => document.getElementById("Form1").open);
-};
+const session = siteSession();
 
 describe("the accessibility tree", () => {
   // Screen readers read names and descriptions with their blanks collapsed;
@@ -76,7 +59,7 @@ describe("the accessibility tree", () => {
 
   test("every field, button and log has the layout's name and description (chromium's tree)",
        { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     assert.deepEqual(await accessibleNodes(page, selectors(form2Controls)), expectedNodes(form2Controls));
     await openMolarMassWindow(page);
     assert.deepEqual(await accessibleNodes(page, [...selectors(form1Controls), "#Form1", "#Form1-close"]), {
@@ -91,7 +74,7 @@ describe("the accessibility tree", () => {
 
   test("a box is an alert dialog named by its caption and described by its text (chromium's tree)",
        { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await enter(page, "Form2-Edit22", "abc");
     await click(page, "Form2-Button25");
     await box(page);
@@ -111,7 +94,7 @@ describe("the accessibility tree", () => {
   // aria-describedby leads to a hidden element holding the description.
   test("every field, button and log has the layout's name and description (ARIA attributes, and firefox's names)",
        async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     const check = async controls => {
       const problems = [];
       for (const { id, role, name, description } of controls) {
@@ -150,7 +133,7 @@ describe("the accessibility tree", () => {
 
 describe("with the keyboard alone", () => {
   test("Tab follows the layout's order, and the worked example and a wrong entry are done with keys", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await page.bringToFront();
     const help = await logLines(page, "Form2-aide");
     const tab = async (shift = false) => {
@@ -208,7 +191,7 @@ describe("with the keyboard alone", () => {
   });
 
   test("the molar-mass window opens on its first tab stop, and Tab follows its layout's order, skipping the second symbol", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await page.bringToFront();
     await page.focus("#Form2-Button21");
     await page.keyboard.press("Enter");

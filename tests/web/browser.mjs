@@ -8,6 +8,7 @@ import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
 
 export const browserName = process.env.DOSIVANE_BROWSER || "chromium";
@@ -127,6 +128,32 @@ export async function open(browser, url, { prepare, waitForReady = true } = {}) 
   if (waitForReady)
     await ready(page);
   return page;
+}
+
+// The site (DOSIVANE_SITE) served and one browser, for the tests of one file:
+// started before them and stopped after them. Its open() opens a page of the
+// site as open() does.
+export function siteSession(language = "en-US") {
+  const site = process.env.DOSIVANE_SITE;
+  if (!site)
+    throw new Error("DOSIVANE_SITE names the site's folder");
+  let server, browser;
+  before(async () => {
+    server = await serve(site);
+    browser = await launch(language);
+  });
+  after(async () => {
+    await browser.close();
+    await server.stop();
+  });
+  return { open: options => open(browser, server.url, options) };
+}
+
+// Opens the molar-mass window with its button, clicked or tapped.
+export async function openMolarMassWindow(page, activate = click) {
+  await activate(page, "Form2-Button21");
+  await waitUntil(page, "the molar-mass window (dialog#Form1) to be open",
+                  () => document.getElementById("Form1").open);
 }
 
 // The page as a PNG file among the artifacts.

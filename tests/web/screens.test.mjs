@@ -4,31 +4,14 @@
 // done on an emulated phone, Android tablet and iPad by touch and on-screen
 // keyboard (chromium's device emulation); the keyboard each field asks for.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, launch, logLines, open, screenshot,
-  serve, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, logLines, openMolarMassWindow,
+  screenshot, siteSession, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
-const site = process.env.DOSIVANE_SITE;
-assert.ok(site, "DOSIVANE_SITE names the site's folder");
-
-let server, browser;
-before(async () => {
-  server = await serve(site);
-  browser = await launch("en-US");
-});
-after(async () => {
-  await browser.close();
-  await server.stop();
-});
-
-const openMolarMassWindow = async (page, activate = click) => {
-  await activate(page, "Form2-Button21");
-  await waitUntil(page, "the molar-mass window (dialog#Form1) to be open",
-                  () => document.getElementById("Form1").open);
-};
+const session = siteSession();
 
 // The controls whose text is clipped: a label, button or line edit whose
 // text is wider or taller than the control, a log wider than its box, a
@@ -80,7 +63,7 @@ async function bothWindowsUsed(page) {
 
 describe("at the design size", () => {
   test("no label, field, button or log is clipped with the page's fonts", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await bothWindowsUsed(page);
     await screenshot(page, "clipping-page-fonts");
     assert.deepEqual(await clippedControls(page), []);
@@ -90,7 +73,7 @@ describe("at the design size", () => {
   // A device without Arial or Liberation Sans gets the page's web font,
   // "Dosivane Sans", or the system's sans-serif when there is none.
   test("no label, field, button or log is clipped with the page's web font alone", async t => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     const webFont = await page.evaluate(() =>
       [...document.fonts].some(face => face.family.replace(/^["']|["']$/g, "") === "Dosivane Sans"));
     if (!webFont) {
@@ -113,7 +96,7 @@ describe("at the design size", () => {
 });
 
 test("each field asks for the on-screen keyboard of what it holds", async () => {
-  const page = await open(browser, server.url);
+  const page = await session.open();
   const counts = ["Edit2", "Edit4", "Edit6", "Edit8", "Edit11", "Edit12"];
   const expected = [
     ...form2.widgets.filter(widget => widget.className === "QLineEdit")
@@ -145,7 +128,7 @@ function assertFits(found, what) {
 }
 
 test("on a phone-sized screen both windows and a box fit the width", async () => {
-  const page = await open(browser, server.url, {
+  const page = await session.open({
     prepare: page => page.setViewport({ width: 412, height: 915 }),
   });
   assertFits(await span(page, "Form2"), "the main window");
@@ -196,7 +179,7 @@ describe("on emulated touch devices", { skip: firefox && "device emulation is ch
   for (const device of devices) {
     test(`on ${device.name}, the worked example is done by touch and on-screen keyboard`, async () => {
       const { name, userAgent, ...screen } = device;
-      const page = await open(browser, server.url, {
+      const page = await session.open({
         prepare: async page => {
           await page.setViewport({ ...screen, isMobile: true, hasTouch: true });
           await page.setUserAgent({ userAgent });
