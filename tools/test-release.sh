@@ -68,9 +68,17 @@ sleep 2
 release_in "$second" 077 Pacific/Auckland "${compare[@]}"
 
 dist=$first/dist/$version
+# The files to compare: all but the signatures; when only some packages were
+# made again, those packages alone (the checksums and the repository then
+# list fewer).
+compared_files() {
+  local skip=(! -name '*.asc' ! -name InRelease ! -name Release.gpg)
+  [ ${#compare[@]} -eq 5 ] || skip+=(! -name 'SHA256SUMS*' ! -path './apt/*')
+  (cd "$second/dist/$version" && find . -type f "${skip[@]}" -printf '%P\n' | LC_ALL=C sort)
+}
 same_bytes() {
   local differing=() file
-  for file in $(cd "$second/dist/$version" && find . -type f ! -name '*.asc' ! -name InRelease ! -name Release.gpg -printf '%P\n' | LC_ALL=C sort); do
+  for file in $(compared_files); do
     if ! cmp -s "$dist/$file" "$second/dist/$version/$file"; then
       differing+=("$file")
       echo "  differs: $file" >&2
