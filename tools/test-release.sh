@@ -88,6 +88,8 @@ same_bytes() {
   [ ${#differing[@]} -eq 0 ]
 }
 check "the second release's files are the same bytes as the first one's (${compare[*]})" same_bytes
+echo "The first release's files:"
+(cd "$dist" && sha256sum $(find . -type f ! -path './apt/*' -printf '%P\n' | LC_ALL=C sort) | sed 's/^/  /')
 
 # --- Signatures ------------------------------------------------------------------
 
