@@ -162,7 +162,6 @@ bash tools/test-web.sh
 bash tools/test-apt-repository.sh build/package/dosivane_*_amd64.deb build/arm64/package/dosivane_*_arm64.deb
 wait_for_qt_build windows
 bash tools/test-windows.sh
-# The release command with throw-away keys: every package once, signed and
-# verified; the cheaper ones a second time elsewhere, compared byte for byte
-# (tools/test-release.sh without --compare compares every package).
-bash tools/test-release.sh --compare "amd64 web source"
+# The release command with throw-away keys, twice in two folders: every
+# package signed, verified and compared byte for byte.
+bash tools/test-release.sh
