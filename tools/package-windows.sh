@@ -32,7 +32,7 @@ source tools/setup.sh
 install_missing wixl msitools faketime zip python3 ||
   fail "the packages needed to build the Windows packages could not be installed"
 
-version=${DOSIVANE_VERSION:-$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
+version=${DOSIVANE_VERSION:-$(dosivane_version)}
 # Windows Installer versions: major and minor below 256, build below 65536.
 [[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] &&
   [ "${BASH_REMATCH[1]}" -lt 256 ] && [ "${BASH_REMATCH[2]}" -lt 256 ] && [ "${BASH_REMATCH[3]}" -lt 65536 ] ||
@@ -50,6 +50,11 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
   fail "$icon: not a Windows icon (.ico); set DOSIVANE_ICON to the program's icon"
 
 epoch=$(source_date_epoch)
+# A command run in UTC at the commit's time, for the tools that write the time
+# of their run.
+at_commit_time() {
+  TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"
+}
 # Codes derived from the upgrade code and the version (name-based UUIDs):
 # each version has its own, and every build of one version the same.
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9a-f-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
@@ -83,8 +88,7 @@ echo "package-windows: building $(basename "$msi")" >&2
 cp "$icon" "$stage/dosivane.ico"
 chmod -R u+rw,go-w,a+rX "$app"
 find "$app" "$stage/dosivane.ico" -exec touch --date="@$epoch" {} +
-if ! (cd "$stage" && TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
-        wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -D SourceDir=Dosivane \
+if ! (cd "$stage" && at_commit_time wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -D SourceDir=Dosivane \
         -D IconFile=dosivane.ico -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
    grep -qE 'WARNING|CRITICAL|ERROR' "$stage/wixl.log"; then
   cat "$stage/wixl.log" >&2
@@ -103,7 +107,7 @@ printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$stage/_ForceCodepage.idt"
 msiinfo export "$stage/package.msi" Upgrade |
   awk 'BEGIN { FS = OFS = "\t" }
        $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ && int($5 / 512) % 2 == 0 { $5 += 512 } { print }' >"$stage/Upgrade.idt"
-(cd "$stage" && TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
+(cd "$stage" && at_commit_time msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
    -s "Dosivane $version" Dosivane "x64;1036" "$package_code") ||
   fail "msibuild could not amend the MSI"
 msiinfo export "$stage/package.msi" _ForceCodepage | grep -q '^1252' &&

@@ -43,7 +43,7 @@ done
 
 [ -z "$(git status --porcelain --untracked-files=normal)" ] ||
   fail "the working tree differs from the commit: a release is made from a clean checkout"
-version=$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(dosivane_version)
 SOURCE_DATE_EPOCH=$(source_date_epoch)
 export SOURCE_DATE_EPOCH
 dist=$PWD/dist/$version

@@ -57,8 +57,9 @@ qt_features_off_options() {
   sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' -e 's/.*/-DFEATURE_&=OFF/' tools/qt-features-off.txt
 }
 
-# Configures the preset whose Qt is the one in `prefix` (Windows); afresh when its build folder was configured against another Qt,
-# which CMake would otherwise keep.
+# Configures the preset whose Qt is the one in `prefix` (Windows); afresh
+# when its build folder was configured against another Qt, which CMake would
+# otherwise keep.
 configure_with_qt() {
   local preset=$1 prefix=$2
   shift 2
@@ -142,9 +143,8 @@ install_arm64_packages() {
 }
 
 # The steps of building Qt from Debian's source (tools/build-qt-windows.sh),
-# in a work folder: the source in WORK/src, the build
-# in WORK/build, the install staged in WORK/stage. Each says what failed and
-# returns non-zero.
+# in a work folder: the source in WORK/src, the build in WORK/build, the
+# install staged in WORK/stage. Each says what failed and returns non-zero.
 
 # The source of qt6-base VERSION, unpacked into WORK/src. apt checks every
 # file against the signed archive index; dpkg-source checks the checksums of
@@ -246,6 +246,11 @@ wait_for_qt_build() {
 # Stops the background Qt builds, for the scripts that end before they do.
 stop_qt_builds() {
   [ -z "${DOSIVANE_QT_BUILDS_PID:-}" ] || kill -TERM -- "-$DOSIVANE_QT_BUILDS_PID" 2>/dev/null || true
+}
+
+# The version of project() in CMakeLists.txt.
+dosivane_version() {
+  sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
 
 # The time every package's files carry: SOURCE_DATE_EPOCH when it is set,

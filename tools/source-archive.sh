@@ -13,7 +13,7 @@ out=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
 source tools/setup.sh
 
-version=$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(dosivane_version)
 git ls-files -z >/dev/null || { echo "source-archive: not a git checkout" >&2; exit 1; }
 git ls-files -z | XZ_OPT='-9 -T1' tar --null -T - --sort=name --mtime="@$(source_date_epoch)" \
   --owner=0 --group=0 --numeric-owner --mode='u+rw,go-w,a+rX' --format=gnu \

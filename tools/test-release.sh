@@ -6,8 +6,8 @@
 # Clones the checked-out commit twice. The first clone makes the whole
 # release, signed, whose signatures are then verified, and shown to fail on a
 # changed byte; the signed program and MSI are checked to be the unsigned ones
-# with their signatures attached. The second clone, in another folder, later, with another
-# umask and time zone, makes the release again (by default every package;
+# with their signatures attached. The second clone, in another folder, later,
+# with another umask and time zone, makes the release again (by default every package;
 # with --compare, only the packages named, "amd64 web source" say), and every
 # file it made must be the same bytes as the first one's, signatures aside;
 # diffoscope shows any difference.
@@ -23,7 +23,7 @@ fi
 [ $# -eq 0 ] || { echo "usage: tools/test-release.sh [--compare \"PACKAGE...\"]" >&2; exit 2; }
 
 install_missing git gnupg openssl osslsigncode diffoscope-minimal
-version=$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(dosivane_version)
 work=$(mktemp -d "${TMPDIR:-/tmp}/dosivane-release-test.XXXXXX")
 cleanup() {
   gpgconf --homedir "$work/gnupg" --kill all 2>/dev/null || true

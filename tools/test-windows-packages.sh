@@ -29,7 +29,7 @@ source tools/setup.sh
 install_missing wine64 xvfb xauth xdotool msitools unzip python3 ||
   fail "the packages needed to test the Windows packages could not be installed"
 
-version=${DOSIVANE_VERSION:-$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)}
+version=${DOSIVANE_VERSION:-$(dosivane_version)}
 msi=$out/Dosivane-$version-x64.msi
 zip=$out/Dosivane-$version-portable-x64.zip
 for file in "$msi" "$zip"; do

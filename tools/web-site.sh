@@ -22,7 +22,7 @@ install_missing "${DOSIVANE_WEB_PACKAGES[@]}" ||
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target dosivane_web
 
-version=$(sed -n 's/^project(Dosivane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(dosivane_version)
 build=build/wasm
 for file in dosivane.js dosivane.wasm; do
   [ -f "$build/web/$file" ] || fail "$build/web/$file: no such file; did the wasm build finish?"

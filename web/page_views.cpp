@@ -1,7 +1,5 @@
 #include "web/page_views.h"
 
-#include "core/uncaught_failure_text.h"
-
 #include <array>
 #include <utility>
 
@@ -16,7 +14,7 @@ void Steps::AddBox(const char* kind, const std::string& text)
     val step = val::object();
     step.set("op", "box");
     step.set("kind", kind);
-    step.set("text", std::string(kind) == "error" ? UncaughtFailureText(text) : text);
+    step.set("text", text);
     Add(step);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/molar_mass_view.h"
 #include "core/solution.h"
+#include "core/uncaught_failure_text.h"
 
 #include <emscripten/val.h>
 
@@ -41,7 +42,7 @@ public:
         try {
             handler();
         } catch (const std::exception& failure) {
-            AddBox("error", failure.what());
+            AddBox("error", UncaughtFailureText(failure.what()));
         }
         return steps_;
     }

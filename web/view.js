@@ -150,9 +150,8 @@
     // A page cannot close itself: it says the program has ended instead.
     showOnly("fin");
   });
-  // A page cannot start a program on the computer: the calculator buttons
-  // start nothing.
-  onClick("Form2", "Button52", () => {});
+  // A page cannot start a program on the computer: the calculator buttons,
+  // Form2-Button52 and Form1-Button53, have no handler.
 
   onClick("Form1", "Button2", () => play(molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
                                          form1Steps));
@@ -162,7 +161,6 @@
     form1.close();
   });
   onClick("Form1", "Button4", async () => showBox("plain", (await ready).aboutText()));
-  onClick("Form1", "Button53", () => {});
   document.getElementById("Form1-close").addEventListener("click", () => form1.close());
 
   document.getElementById("fin-relancer").addEventListener("click", () => location.reload());
