@@ -324,8 +324,10 @@ mv "$archives.new" "$archives"
 
 echo "== the tampered index"
 use_repository tampered
-check "apt-get update refuses the changed Packages index with a hash mismatch" \
-  update_refused 'Hash Sum mismatch'
+# apt checks the size the signed Release gives before the hash: the index
+# compressed again may have another size, or the same size and another hash.
+check "apt-get update refuses the changed Packages index, which does not match the signed Release" \
+  update_refused 'Hash Sum mismatch|File has unexpected size'
 check "apt does not install dosivane from it" install_refused dosivane
 
 echo "== the unsigned repository"
