@@ -8,6 +8,13 @@
 # reuse it. The build happens aside and is moved into place only when it has
 # installed completely: a folder in the cache is always a whole Qt.
 #
+# Nothing of the builder's machine goes into the libraries: Qt is configured
+# for a fixed prefix (the one QtCore records as qt_prfxpath, which a static
+# program never reads) and staged, then moved into the cache, and the
+# compiler writes the source and build folders under fixed names in place of
+# their real ones. So two builders, whatever their home folder, make the same
+# Qt, and a program linked with it holds no path of theirs.
+#
 # Prints the Qt prefix as its last line. Usage: tools/build-qt-windows.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,7 +55,14 @@ options=(
   "${lean[@]}"
 )
 
-key=$( { echo "$version"; printf '%s\n' "${options[@]}"; cat cmake/mingw-w64.cmake; } |
+# The prefix Qt is configured for, and the names its source and build folders
+# take in what the compiler writes.
+fixed_prefix=/qt-$upstream-windows
+fixed_source=/qt6-base-$upstream/src
+fixed_build=/qt6-base-$upstream/build
+
+key=$( { echo "$version"; printf '%s\n' "${options[@]}"; cat cmake/mingw-w64.cmake
+         echo "$fixed_prefix $fixed_source $fixed_build"; } |
   sha256sum | cut -c1-12)
 cache=${DOSIVANE_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dosivane}
 prefix=$cache/qt-$upstream-windows-$key
@@ -60,9 +74,18 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 mkdir -p "$cache"
-# A build that was killed outright leaves its folder behind; none lasts a day.
-find "$cache" -maxdepth 1 -name '.qt-build.*' -mmin +1440 -exec rm -rf {} +
-work=$(mktemp -d "$cache/.qt-build.XXXXXX")
+# One build folder a key, of a fixed name, which one builder at a time holds:
+# a build that was killed outright leaves it behind, and the next one starts
+# it afresh.
+work=$cache/.qt-build-windows-$key
+exec 9>"$work.lock"
+flock -n 9 || { echo "Qt $upstream for Windows: waiting for another build of it" >&2; flock 9; }
+if [ -f "$prefix/.complete" ]; then
+  echo "$prefix"
+  exit 0
+fi
+rm -rf "$work"
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
 echo "Qt $upstream for Windows: fetching the source of qt6-base $version" >&2
@@ -70,9 +93,11 @@ fetch_qt_source "$work" "$version" || fail "no source to build"
 
 echo "Qt $upstream for Windows: configuring" >&2
 cp cmake/mingw-w64.cmake "$work/toolchain.cmake"
+path_maps="-ffile-prefix-map=$work/src=$fixed_source -ffile-prefix-map=$work/build=$fixed_build"
 cmake -S "$work/src" -B "$work/build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
-  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DCMAKE_INSTALL_PREFIX="$fixed_prefix" \
+  -DCMAKE_C_FLAGS="$path_maps" -DCMAKE_CXX_FLAGS="$path_maps" \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
   "${options[@]}" >"$work/configure.log" 2>&1 ||
@@ -80,7 +105,7 @@ cmake -S "$work/src" -B "$work/build" -G Ninja \
 
 echo "Qt $upstream for Windows: building (about 900 steps, every 100th shown)" >&2
 build_qt "$work" || fail "the build failed"
-stage_qt "$work" "$prefix" || fail "the build could not be installed"
-publish_qt "$work" "$prefix"
+stage_qt "$work" "$fixed_prefix" || fail "the build could not be installed"
+publish_qt "$work" "$fixed_prefix" "$prefix"
 echo "Qt $upstream for Windows: installed in $prefix" >&2
 echo "$prefix"

@@ -184,7 +184,7 @@ build_qt() { # work
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "building Qt failed (see above)" >&2; return 1; }
 }
 
-# Installs the build into WORK/stage, as it will stand at PREFIX, with the
+# Installs the build into WORK/stage, as it stands at PREFIX, with the
 # licence texts and third-party notices that a program linking this Qt
 # statically must carry (the source is thrown away afterwards): Qt's LICENSES
 # folder and each qt_attribution.json with the licence files beside it, at
@@ -203,11 +203,11 @@ stage_qt() { # work, prefix
    done)
 }
 
-# Moves the staged Qt to PREFIX, marked whole: a Qt in the cache is one that
-# got this far.
-publish_qt() { # work, prefix
+# Moves the Qt staged for the prefix it was configured for to its folder in
+# the cache, marked whole: a Qt in the cache is one that got this far.
+publish_qt() { # work, configured prefix, folder in the cache
   touch "$1/stage$2/.complete"
-  mv "$1/stage$2" "$2"
+  mv "$1/stage$2" "$3"
 }
 
 # Builds the named Qt builds from source (tools/build-qt-<name>.sh), one after

@@ -54,7 +54,7 @@ python3 tools/web-page.py web/index.html.in ui/form2.ui ui/form1.ui "$source_arc
 
 # The service worker lists every file but the source archive; its cache is
 # named after the contents, so that a new version replaces the old one.
-files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | sort)
+files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | LC_ALL=C sort)
 cache_version=$( (cd "$site" && sha256sum $files) | sha256sum | cut -c1-16)
 list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"
