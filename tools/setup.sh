@@ -293,7 +293,7 @@ DOSIVANE_WINESERVER=/usr/lib/wine/wineserver
 start_wine_session() {
   export WINEPREFIX=$1 WINEDEBUG=-all
   mkdir -p "$WINEPREFIX"
-  "$DOSIVANE_WINESERVER" --persistent
+  "$DOSIVANE_WINESERVER" --persistent >>"$(new_log wineserver)" 2>&1
   start_display
   LC_ALL=C.UTF-8 "$DOSIVANE_WINE" wineboot --init >/dev/null 2>&1
 }
@@ -303,24 +303,46 @@ stop_wine_session() {
 }
 
 # An Xvfb display of the scripts' own, 1280x1024, as DISPLAY; Xvfb picks a
-# free display number itself and reports it (-displayfd). stop_display stops
-# it.
+# free display number itself and reports it (-displayfd). What it prints goes
+# to a log of its own (DOSIVANE_XVFB_LOG). stop_display stops it.
+#
+# -noreset: by default an X server resets itself whenever its last client
+# disconnects, and refuses the clients that connect while it does. The wait
+# below is such a client, so the program started next (a window manager, wine)
+# could find the display refusing it and end at once ("Failed to open the
+# display"): one start in twenty did so on a loaded machine.
 start_display() {
   local number
   number=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number" 2>/dev/null &
+  DOSIVANE_XVFB_LOG=$(new_log xvfb)
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$number" 2>"$DOSIVANE_XVFB_LOG" &
   DOSIVANE_XVFB_PID=$!
-  if ! within 20 test -s "$number"; then
+  if ! within --log "$DOSIVANE_XVFB_LOG" 20 test -s "$number"; then
     rm -f "$number"
     echo "Xvfb (process $DOSIVANE_XVFB_PID) did not report a display number" >&2
     return 1
   fi
   export DISPLAY=:$(head -n 1 "$number")
   rm -f "$number"
-  within 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
+  within --log "$DOSIVANE_XVFB_LOG" 20 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 }
 stop_display() {
   [ -z "${DOSIVANE_XVFB_PID:-}" ] || kill "$DOSIVANE_XVFB_PID" 2>/dev/null || true
+}
+
+# A new, empty log file under build/logs for a program the scripts start in
+# the background (a display, a window manager, a server), NAME.log or
+# NAME.2.log and so on when that is taken; prints its path.
+DOSIVANE_LOGS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/logs
+new_log() { # name
+  mkdir -p "$DOSIVANE_LOGS"
+  local path=$DOSIVANE_LOGS/$1.log count=1
+  while [ -e "$path" ]; do
+    count=$((count + 1))
+    path=$DOSIVANE_LOGS/$1.$count.log
+  done
+  : >"$path"
+  echo "$path"
 }
 
 # One check of a script's test list: runs the command, prints "ok - " or
@@ -335,8 +357,14 @@ check() { # description, then a command that must succeed
 # Retries a command every tenth of a second until it succeeds, for at most
 # the given seconds; twice as long while the machine has more work than cores
 # (two builds beside the tests). When the time runs out it says what it
-# waited for, and for how long, and fails.
-within() { # seconds, then a command retried until it succeeds
+# waited for, and for how long, shows the last lines of the log named with
+# --log (that of the program it waited on), and fails.
+within() { # [--log FILE] seconds, then a command retried until it succeeds
+  local log=
+  if [ "$1" = --log ]; then
+    log=$2
+    shift 2
+  fi
   local seconds=$1; shift
   if awk -v cores="$(nproc)" '{ exit !($1 > cores) }' /proc/loadavg; then
     seconds=$((seconds * 2))
@@ -345,6 +373,10 @@ within() { # seconds, then a command retried until it succeeds
   until "$@"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       echo "gave up after $seconds s waiting for: $*" >&2
+      if [ -n "$log" ]; then
+        echo "the last lines of $log:" >&2
+        tail -n 20 "$log" | sed 's/^/  /' >&2
+      fi
       return 1
     fi
     sleep 0.1
