@@ -1,9 +1,10 @@
 // The 80-bit arithmetic of the core beside the x87's own, on the same
-// operands: products, sums and roundings to a double, the operations the
-// calculations use. Two kinds of operands: normal values of a few dozen
-// binary orders of magnitude around 1, as the calculations meet them, and
-// those of the differential tests, drawn to reach ties, subnormal results and
-// overflow, with signed zeros, infinities and NaNs among them.
+// operands: products, sums, quotients and roundings to a double, the
+// operations the calculations and the calculator use. Two kinds of operands:
+// normal values of a few dozen binary orders of magnitude around 1, as the
+// calculations meet them, and those of the differential tests, drawn to reach
+// ties, subnormal results and overflow, with signed zeros, infinities and
+// NaNs among them.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -31,7 +32,16 @@ std::vector<std::pair<Extended, Extended>> BoundaryPairs()
     return pairs;
 }
 
-// Products and sums of the masses and amounts a pupil enters.
+std::vector<std::pair<Extended, Extended>> QuotientBoundaryPairs()
+{
+    dosivane::test::OperandSource source(1);
+    std::vector<std::pair<Extended, Extended>> pairs;
+    for (int i = 0; i < kOperands; ++i)
+        pairs.push_back(source.QuotientOperands());
+    return pairs;
+}
+
+// Products, sums and quotients of the masses and amounts a pupil enters.
 std::vector<std::pair<Extended, Extended>> TypicalPairs()
 {
     std::mt19937_64 random(2);
@@ -42,7 +52,7 @@ std::vector<std::pair<Extended, Extended>> TypicalPairs()
     return pairs;
 }
 
-enum class Operation { Product, Sum, ToDouble };
+enum class Operation { Product, Sum, Quotient, ToDouble };
 
 template <Operation operation>
 void BM_Extended(benchmark::State& state, std::vector<std::pair<Extended, Extended>> (*operands)())
@@ -54,6 +64,8 @@ void BM_Extended(benchmark::State& state, std::vector<std::pair<Extended, Extend
                 benchmark::DoNotOptimize(a * b);
             else if constexpr (operation == Operation::Sum)
                 benchmark::DoNotOptimize(a + b);
+            else if constexpr (operation == Operation::Quotient)
+                benchmark::DoNotOptimize(a / b);
             else
                 benchmark::DoNotOptimize(dosivane::ToDouble(a));
         }
@@ -74,6 +86,8 @@ void BM_x87(benchmark::State& state, std::vector<std::pair<Extended, Extended>> 
                 benchmark::DoNotOptimize(a * b);
             else if constexpr (operation == Operation::Sum)
                 benchmark::DoNotOptimize(a + b);
+            else if constexpr (operation == Operation::Quotient)
+                benchmark::DoNotOptimize(a / b);
             else
                 benchmark::DoNotOptimize(static_cast<double>(a));
         }
@@ -92,11 +106,13 @@ void Register(const char* name, std::vector<std::pair<Extended, Extended>> (*ope
 const bool kRegistered = [] {
     const struct {
         std::vector<std::pair<Extended, Extended>> (*operands)();
+        std::vector<std::pair<Extended, Extended>> (*quotientOperands)();
         const char* kind;
-    } classes[] = {{TypicalPairs, "typical"}, {BoundaryPairs, "boundary"}};
+    } classes[] = {{TypicalPairs, TypicalPairs, "typical"}, {BoundaryPairs, QuotientBoundaryPairs, "boundary"}};
     for (const auto& operands : classes) {
         Register<Operation::Product>("product", operands.operands, operands.kind);
         Register<Operation::Sum>("sum", operands.operands, operands.kind);
+        Register<Operation::Quotient>("quotient", operands.quotientOperands, operands.kind);
         Register<Operation::ToDouble>("to_double", operands.operands, operands.kind);
     }
     return true;

@@ -208,6 +208,44 @@ Unsigned128 ShiftLeft(const Unsigned128& value, int shift)
     return {(value.high << shift) | (value.low >> (64 - shift)), value.low << shift};
 }
 
+struct WideQuotient {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+};
+
+// (dividend.high × 2^64 + dividend.low) ÷ divisor, for a divisor with its top
+// bit set and dividend.high < divisor, so that the quotient fits in 64 bits.
+// Long division in two 32-bit digits (Knuth's algorithm D, the divisor being
+// already normalized) in plain 64-bit arithmetic, which every compiler has,
+// where a 128-bit integer type is not.
+WideQuotient DivideWide(const Unsigned128& dividend, std::uint64_t divisor)
+{
+    constexpr std::uint64_t base = std::uint64_t{1} << 32;
+    const std::uint64_t divisorHigh = divisor >> 32;
+    const std::uint64_t divisorLow = divisor & (base - 1);
+    // The quotient digit of partial × 2^32 + next, for partial < divisor:
+    // estimated from the divisor's high digit, which overestimates it by at
+    // most 2, then corrected.
+    const auto digit = [&](std::uint64_t partial, std::uint64_t next) {
+        std::uint64_t estimate = partial / divisorHigh;
+        std::uint64_t rest = partial % divisorHigh;
+        while (estimate >= base || estimate * divisorLow > (rest << 32 | next)) {
+            --estimate;
+            rest += divisorHigh;
+            if (rest >= base)
+                break;
+        }
+        return estimate;
+    };
+    const std::uint64_t next1 = dividend.low >> 32;
+    const std::uint64_t next0 = dividend.low & (base - 1);
+    const std::uint64_t high = digit(dividend.high, next1);
+    // Below the divisor, so exact modulo 2^64.
+    const std::uint64_t partial = (dividend.high << 32 | next1) - high * divisor;
+    const std::uint64_t low = digit(partial, next0);
+    return {high << 32 | low, (partial << 32 | next0) - low * divisor};
+}
+
 int CountLeadingZeros(const Unsigned128& value)
 {
     return value.high != 0 ? std::countl_zero(value.high) : 64 + std::countl_zero(value.low);
@@ -347,6 +385,42 @@ Extended operator+(Extended a, Extended b)
         exponent -= shift;
     }
     return PackExtended(negative, Round(kExtendedFormat, sum, exponent));
+}
+
+Extended operator/(Extended a, Extended b)
+{
+    const Kind kindA = KindOf(a);
+    const Kind kindB = KindOf(b);
+    const bool negative = a.Negative() != b.Negative();
+    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
+        return kDefaultNaN;
+    if (kindA == Kind::NaN || kindB == Kind::NaN)
+        return PropagatedNaN(a, b, kindA, kindB);
+    if (kindA == kindB && (kindA == Kind::Infinite || kindA == Kind::Zero))
+        return kDefaultNaN;
+    if (kindA == Kind::Infinite || kindB == Kind::Zero)
+        return Extended::FromFields(negative, Extended::kMaxBiasedExponent, kIntegerBit);
+    if (kindA == Kind::Zero || kindB == Kind::Infinite)
+        return Extended::FromFields(negative, 0, 0);
+    const Magnitude x = MagnitudeOf(a);
+    const Magnitude y = MagnitudeOf(b);
+    // The quotient of the significands lies between 1/2 and 2. Doubling the
+    // dividend's when it is the smaller brings it to [1, 2): its leading bit
+    // is then 1, and the next 64 bits, with the remainder for the bits
+    // beyond, come from one division of (2x - y or x - y) × 2^64 by y, both
+    // differences below y and so exact modulo 2^64.
+    int exponent = x.exponent - y.exponent;
+    std::uint64_t rest = x.significand - y.significand;
+    if (x.significand < y.significand) {
+        rest += x.significand;
+        --exponent;
+    }
+    const WideQuotient fraction = DivideWide({rest, 0}, y.significand);
+    // 1.fraction with the remainder folded into the last bit, 63 bits below
+    // the rounding bit.
+    const Unsigned128 quotient{kIntegerBit | fraction.quotient >> 1,
+                               fraction.quotient << 63 | (fraction.remainder != 0 ? 1u : 0u)};
+    return PackExtended(negative, Round(kExtendedFormat, quotient, exponent - 127));
 }
 
 double ToDouble(Extended value)

@@ -9,12 +9,14 @@
 // - results are rounded once, to nearest with ties to even; a result below
 //   the normal range is rounded once, at the unit of the smallest subnormal;
 //   a result beyond the largest finite value becomes an infinity;
-// - x + (-x) is +0; the sign of a product is the exclusive or of the signs;
+// - x + (-x) is +0; the sign of a product or a quotient is the exclusive or
+//   of the signs; a finite non-zero value divided by zero is an infinity;
 // - a NaN operand gives a NaN (the x87's choice of payload); an invalid
-//   operation (infinity times zero, infinities of opposite signs added) and
-//   an encoding the x87 does not support (an integer bit that contradicts the
-//   exponent: unnormals, pseudo-NaNs, pseudo-infinities) give the default
-//   NaN; an exponent of 0 with the integer bit set reads as its value.
+//   operation (infinity times zero, infinities of opposite signs added, zero
+//   divided by zero, infinity divided by infinity) and an encoding the x87
+//   does not support (an integer bit that contradicts the exponent:
+//   unnormals, pseudo-NaNs, pseudo-infinities) give the default NaN; an
+//   exponent of 0 with the integer bit set reads as its value.
 #pragma once
 
 #include <array>
@@ -79,6 +81,14 @@ private:
 Extended operator*(Extended a, Extended b);
 // a + b, rounded to the 64-bit significand.
 Extended operator+(Extended a, Extended b);
+// a ÷ b, rounded to the 64-bit significand.
+Extended operator/(Extended a, Extended b);
+// -a: the same encoding with the other sign, exact whatever it holds (as the
+// x87's fchs).
+constexpr Extended operator-(Extended a)
+{
+    return Extended::FromFields(!a.Negative(), a.BiasedExponent(), a.Significand());
+}
 
 // The double nearest to the value, ties to even, subnormal doubles included.
 // Only a value that rounds beyond the largest finite double becomes an

@@ -1,9 +1,9 @@
 // Boundary cases of the arithmetic of Extended with the results an x87 gives
-// (64-bit significand, rounding to nearest, exceptions masked): ties, results
-// below the normal range, the largest and smallest exponents, overflow,
-// signed zeros, NaNs and the encodings the x87 does not support. The unit
-// tests check Extended against this table on every processor; on x86 the
-// hardware test checks the x87 against it too.
+// (64-bit significand, rounding to nearest, exceptions masked): ties and
+// near-ties, results below the normal range, the largest and smallest
+// exponents, overflow, signed zeros, division by zero, NaNs and the encodings
+// the x87 does not support. The unit tests check Extended against this table
+// on every processor; on x86 the hardware test checks the x87 against it too.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace dosivane::test {
 
-enum class Operation { Product, Sum };
+enum class Operation { Product, Sum, Quotient };
 
 struct ArithmeticCase {
     std::string_view name;
@@ -99,6 +99,43 @@ inline constexpr ArithmeticCase kArithmeticCases[] = {
     {"-infinity + 1", Operation::Sum, X(0xFFFF, 0x8000000000000000), kOne, X(0xFFFF, 0x8000000000000000)},
     {"a signalling NaN plus 1", Operation::Sum, X(0x7FFF, 0xA000000000000000), kOne, X(0x7FFF, 0xE000000000000000)},
     {"a pseudo-infinity is invalid", Operation::Sum, X(0x7FFF, 0), kOne, kDefaultNaN},
+
+    // Quotients: a quotient of normal values is never a tie at 64 bits, but
+    // it can lie a hair from one; below the normal range ties do happen.
+    {"1 / 3 rounds up", Operation::Quotient, kOne, X(0x4000, 0xC000000000000000), X(0x3FFD, 0xAAAAAAAAAAAAAAAB)},
+    {"-6 / 3 is exact", Operation::Quotient,
+     X(0xC001, 0xC000000000000000), X(0x4000, 0xC000000000000000), X(0xC000, 0x8000000000000000)},
+    {"just below a halfway quotient rounds down to odd", Operation::Quotient,
+     X(0x3FFF, 0xDEA639518B4A7E6C), X(0x3FFF, 0xB158D0048A79AF23), X(0x3FFF, 0xA0B26C1C9F767C45)},
+    {"just above a halfway quotient rounds up to odd", Operation::Quotient,
+     X(0x3FFF, 0xF5267D1BF0B4D43A), X(0x3FFF, 0xB473B14378A2B11A), X(0x3FFF, 0xADE47DDEBDE5C099)},
+    {"half the smallest subnormal is a tie that rounds to +0", Operation::Quotient,
+     kSmallestSubnormalExtended, X(0x4000, 0x8000000000000000), X(0x0000, 0)},
+    {"a hair above half the smallest subnormal rounds up to it", Operation::Quotient,
+     kSmallestSubnormalExtended, X(0x3FFF, 0xFFFFFFFFFFFFFFFF), kSmallestSubnormalExtended},
+    {"1.5 smallest subnormals round to even, 2", Operation::Quotient,
+     X(0x0000, 0x0000000000000003), X(0x4000, 0x8000000000000000), X(0x0000, 0x0000000000000002)},
+    {"just below the smallest normal rounds to the largest subnormal", Operation::Quotient,
+     kSmallestNormalExtended, X(0x3FFF, 0x8000000000000001), X(0x0000, 0x7FFFFFFFFFFFFFFF)},
+    {"1 / the largest value is subnormal", Operation::Quotient, kOne, kLargestExtended, X(0x0000, 0x2000000000000000)},
+    {"largest value / 1/2 overflows", Operation::Quotient, kLargestExtended, X(0x3FFE, 0x8000000000000000), kInfinity},
+    {"largest value / (1 - 2^-64) overflows", Operation::Quotient,
+     kLargestExtended, X(0x3FFE, 0xFFFFFFFFFFFFFFFF), kInfinity},
+    {"1 / 0 is infinity", Operation::Quotient, kOne, X(0x0000, 0), kInfinity},
+    {"1 / -0 is -infinity", Operation::Quotient, kOne, X(0x8000, 0), X(0xFFFF, 0x8000000000000000)},
+    {"infinity / -0 is -infinity", Operation::Quotient, kInfinity, X(0x8000, 0), X(0xFFFF, 0x8000000000000000)},
+    {"-0 / 5 is -0", Operation::Quotient, X(0x8000, 0), X(0x4001, 0xA000000000000000), X(0x8000, 0)},
+    {"5 / -infinity is -0", Operation::Quotient,
+     X(0x4001, 0xA000000000000000), X(0xFFFF, 0x8000000000000000), X(0x8000, 0)},
+    {"0 / 0 is invalid", Operation::Quotient, X(0x0000, 0), X(0x8000, 0), kDefaultNaN},
+    {"infinity / infinity is invalid", Operation::Quotient, kInfinity, X(0xFFFF, 0x8000000000000000), kDefaultNaN},
+    {"0 / a NaN is the NaN", Operation::Quotient,
+     X(0x0000, 0), X(0x7FFF, 0xC000000000000001), X(0x7FFF, 0xC000000000000001)},
+    {"a signalling NaN / 0 becomes quiet", Operation::Quotient,
+     X(0xFFFF, 0x8000000000000123), X(0x0000, 0), X(0xFFFF, 0xC000000000000123)},
+    {"an unnormal divisor is invalid", Operation::Quotient, kOne, X(0x3FFF, 0x4000000000000000), kDefaultNaN},
+    {"a pseudo-denormal dividend reads as its value", Operation::Quotient,
+     X(0x0000, 0x8000000000000001), kOne, X(0x0001, 0x8000000000000001)},
 };
 
 struct ToDoubleCase {

@@ -1,7 +1,7 @@
 // Extended against MPFR on every processor: at 64-bit precision, with the
 // 80-bit exponent range and subnormals, MPFR is an exact model of the
-// format's products and sums, and at 53 bits with the double range of the
-// rounding to a double. A million random operand pairs per operation from
+// format's products, sums and quotients, and at 53 bits with the double range
+// of the rounding to a double. A million random operand pairs per operation from
 // extended_operands.h (fixed seed), every result compared bit for bit; a NaN
 // must give a NaN, whose payload only the x87 itself can judge.
 #include "core/extended.h"
@@ -33,9 +33,11 @@ bool Supported(const Extended& value)
     return value.BiasedExponent() == 0 || integerBit;
 }
 
-// What MPFR says a + b or a × b is, as an 80-bit value; for a NaN or an
-// unsupported operand, the default NaN (and only NaN-ness is compared).
-Extended ModelResult(const Extended& a, const Extended& b, bool product)
+enum class Operation { Product, Sum, Quotient };
+
+// What MPFR says a × b, a + b or a ÷ b is, as an 80-bit value; for a NaN or
+// an unsupported operand, the default NaN (and only NaN-ness is compared).
+Extended ModelResult(const Extended& a, const Extended& b, Operation operation)
 {
     if (!Supported(a) || !Supported(b) || a.IsNaN() || b.IsNaN())
         return Extended::FromFields(true, Extended::kMaxBiasedExponent, std::uint64_t{3} << 62);
@@ -45,8 +47,12 @@ Extended ModelResult(const Extended& a, const Extended& b, bool product)
     Mpfr result(64);
     SetMpfr(x.value, a);
     SetMpfr(y.value, b);
-    int ternary = product ? mpfr_mul(result.value, x.value, y.value, MPFR_RNDN)
-                          : mpfr_add(result.value, x.value, y.value, MPFR_RNDN);
+    int ternary = 0;
+    switch (operation) {
+    case Operation::Product: ternary = mpfr_mul(result.value, x.value, y.value, MPFR_RNDN); break;
+    case Operation::Sum: ternary = mpfr_add(result.value, x.value, y.value, MPFR_RNDN); break;
+    case Operation::Quotient: ternary = mpfr_div(result.value, x.value, y.value, MPFR_RNDN); break;
+    }
     ternary = mpfr_subnormalize(result.value, ternary, MPFR_RNDN);
     return GetExtended(result.value);
 }
@@ -74,16 +80,20 @@ double ModelDouble(const Extended& value)
 TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
 {
     test::OperandSource source(20261216);
-    for (const bool product : {true, false}) {
-        test::CompareRandomDraws(product ? "product" : "sum", [&] {
-            const auto [a, b] = product ? source.ProductOperands() : source.SumOperands();
-            const Extended expected = ModelResult(a, b, product);
-            const Extended got = product ? a * b : a + b;
+    const auto compare = [](const char* name, Operation operation, auto&& draw, auto&& apply) {
+        test::CompareRandomDraws(name, [&] {
+            const auto [a, b] = draw();
+            const Extended expected = ModelResult(a, b, operation);
+            const Extended got = apply(a, b);
             const bool same = expected.IsNaN() ? got.IsNaN() : expected == got;
             return same ? std::string()
                         : Bits(a) + " and " + Bits(b) + ": MPFR " + Bits(expected) + ", Extended " + Bits(got);
         });
-    }
+    };
+    compare("product", Operation::Product, [&] { return source.ProductOperands(); },
+            [](const Extended& a, const Extended& b) { return a * b; });
+    compare("sum", Operation::Sum, [&] { return source.SumOperands(); },
+            [](const Extended& a, const Extended& b) { return a + b; });
     test::CompareRandomDraws("rounding to a double", [&] {
         const Extended value = source.DoubleBoundaryValue();
         const double got = ToDouble(value);
@@ -103,6 +113,8 @@ TEST(ExtendedMpfrTest, RandomOperandsGiveMpfrsExactRounding)
         return BitsOfDouble(ModelDouble(got)) == BitsOfDouble(value) ? std::string()
                                                                      : std::to_string(BitsOfDouble(value)) + " gave " + Bits(got);
     });
+    compare("quotient", Operation::Quotient, [&] { return source.QuotientOperands(); },
+            [](const Extended& a, const Extended& b) { return a / b; });
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 // results fall just inside, at and below the subnormal range, at the largest
 // exponents and beyond; sums that cancel; values at the edges of the double
 // range; signed zeros, infinities, NaNs and a few encodings the x87 does not
-// support. The differential tests draw from it with a fixed seed.
+// support; quotients a hair from a tie. The differential tests draw from it
+// with a fixed seed.
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <utility>
 
 #include "core/extended.h"
+#include "core/wide_unsigned.h"
 
 namespace dosivane::test {
 
@@ -26,18 +29,45 @@ public:
         if (Chance(4))
             return {Special(), Chance(50) ? Special() : Finite(Between(0, 0x7FFE))};
         // The biased exponent of the product is about ea + eb - bias.
-        int result = 0;
-        switch (Between(0, 5)) {
-        case 0: result = Between(-70, 3); break;          // subnormal results and their edges
-        case 1: result = Between(-200, -60); break;       // down to zero
-        case 2: result = Between(0x7FFE - 3, 0x7FFF + 2); break; // the largest exponents and overflow
-        case 3: result = Between(1, 0x7FFE); break;
-        default: result = Extended::kBias + Between(-64, 64); break;
-        }
+        const int result = ResultExponent();
         const int low = std::max(0, result + Extended::kBias - 0x7FFE);
         const int high = std::min(0x7FFE, result + Extended::kBias);
         const int ea = Between(low, high);
         return {Finite(ea), Finite(result + Extended::kBias - ea)};
+    }
+
+    // Significands whose quotient lies a hair below or above halfway between
+    // two 64-bit values (a quotient of normal values is never exactly
+    // there), or is exact and of few bits, which gives ties once the result
+    // is subnormal, or anything.
+    std::pair<Extended, Extended> QuotientOperands()
+    {
+        if (Chance(4)) {
+            if (Chance(50))
+                return {Special(), Chance(50) ? Special() : Finite(Between(0, 0x7FFE))};
+            return {Finite(Between(0, 0x7FFE)), Special()};
+        }
+        // The biased exponent of the quotient is about ea - eb + bias.
+        const int result = ResultExponent();
+        const int ea = Between(std::max(0, result - Extended::kBias), std::min(0x7FFE, 0x7FFE + result - Extended::kBias));
+        const int eb = ea - result + Extended::kBias;
+        const auto operand = [&](int biasedExponent, std::uint64_t significand) {
+            return Extended::FromFields(Chance(50), static_cast<std::uint16_t>(biasedExponent), significand);
+        };
+        switch (Between(0, 2)) {
+        case 0: {
+            const auto [x, y] = NearHalfwayQuotient();
+            return {operand(ea, x), operand(eb, y)};
+        }
+        case 1: {
+            const std::uint64_t quotient = (Next() >> Between(33, 63)) | 1u;
+            const std::uint64_t divisor = (Next() >> Between(33, 63)) | 1u;
+            const std::uint64_t dividend = quotient * divisor;
+            return {operand(ea, dividend << std::countl_zero(dividend)), operand(eb, divisor << std::countl_zero(divisor))};
+        }
+        default:
+            return {Finite(ea), Finite(eb)};
+        }
     }
 
     std::pair<Extended, Extended> SumOperands()
@@ -119,6 +149,55 @@ private:
     std::uint64_t Next() { return random_(); }
     int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
     bool Chance(int percent) { return Between(1, 100) <= percent; }
+
+    // The biased exponent of a result of a product or a quotient.
+    int ResultExponent()
+    {
+        switch (Between(0, 5)) {
+        case 0: return Between(-70, 3);                  // subnormal results and their edges
+        case 1: return Between(-200, -60);               // down to zero
+        case 2: return Between(0x7FFE - 3, 0x7FFF + 2);  // the largest exponents and overflow
+        case 3: return Between(1, 0x7FFE);
+        default: return Extended::kBias + Between(-64, 64);
+        }
+    }
+
+    // Significands x and y, both with their integer bit, with x / y =
+    // (M -+ c / y) / 2^t: M odd of 65 bits, so that M / 2^t lies halfway
+    // between two 64-bit values, t 64 or 65 and c small. y solves
+    // M y = -+c modulo 2^64 (M is odd, so it has an inverse), and is kept
+    // when M y = -+c modulo 2^t too; x is then M y / 2^t rounded toward c.
+    std::pair<std::uint64_t, std::uint64_t> NearHalfwayQuotient()
+    {
+        for (;;) {
+            const std::uint64_t half = Next() | std::uint64_t{1} << 63; // M = 2 half + 1
+            const std::uint64_t m = 2 * half + 1;                       // M modulo 2^64
+            std::uint64_t inverse = m; // right in 3 bits; each step doubles them
+            for (int i = 0; i < 5; ++i)
+                inverse *= 2 - m * inverse;
+            const bool above = Chance(50);
+            const auto c = static_cast<std::uint64_t>(Between(1, 1 << 16));
+            const std::uint64_t y = (above ? 0 - c : c) * inverse;
+            if ((y >> 63) == 0)
+                continue;
+            // M y = 2 half y + y, in three words; the low one is -+c.
+            const detail::Unsigned128 halfY = detail::MultiplyWide(half, y);
+            std::uint64_t carry = 0;
+            detail::AddWithCarry(halfY.low << 1, y, carry);
+            const std::uint64_t middle = detail::AddWithCarry(halfY.high << 1 | halfY.low >> 63, 0, carry);
+            const std::uint64_t top = (halfY.high >> 63) + carry;
+            std::uint64_t x = 0;
+            if (top == 0) // t = 64, and M y >= 2^127
+                x = middle;
+            else if ((middle & 1u) == (above ? 1u : 0u)) // t = 65
+                x = std::uint64_t{1} << 63 | middle >> 1;
+            else
+                continue;
+            if (above && ++x == 0)
+                continue;
+            return {x, y};
+        }
+    }
 
     // A significand with its integer bit: random; or of few significant bits,
     // the last of them set, since products and sums of short ones are often

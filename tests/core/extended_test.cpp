@@ -28,15 +28,28 @@ double DoubleFromBits(std::uint64_t bits)
     return value;
 }
 
-TEST(ExtendedTest, ProductsAndSumsRoundAsTheX87Does)
+Extended Apply(test::Operation operation, const Extended& a, const Extended& b)
+{
+    switch (operation) {
+    case test::Operation::Product:
+        return a * b;
+    case test::Operation::Sum:
+        return a + b;
+    case test::Operation::Quotient:
+        break;
+    }
+    return a / b;
+}
+
+TEST(ExtendedTest, ProductsSumsAndQuotientsRoundAsTheX87Does)
 {
     for (const test::ArithmeticCase& row : test::kArithmeticCases) {
         SCOPED_TRACE(std::string(row.name));
-        const Extended result = row.operation == test::Operation::Product ? row.a * row.b : row.a + row.b;
-        EXPECT_EQ(Bits(result), Bits(row.result));
-        // Both operations are commutative, NaN payloads included.
-        const Extended swapped = row.operation == test::Operation::Product ? row.b * row.a : row.b + row.a;
-        EXPECT_EQ(Bits(swapped), Bits(row.result));
+        EXPECT_EQ(Bits(Apply(row.operation, row.a, row.b)), Bits(row.result));
+        // The product and the sum are commutative, NaN payloads included.
+        if (row.operation != test::Operation::Quotient) {
+            EXPECT_EQ(Bits(Apply(row.operation, row.b, row.a)), Bits(row.result));
+        }
     }
 }
 

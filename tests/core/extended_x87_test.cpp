@@ -45,6 +45,26 @@ Extended X87Sum(const Extended& a, const Extended& b)
     return FromLongDouble(x + y);
 }
 
+Extended X87Quotient(const Extended& a, const Extended& b)
+{
+    volatile long double x = ToLongDouble(a);
+    volatile long double y = ToLongDouble(b);
+    return FromLongDouble(x / y);
+}
+
+Extended X87Result(test::Operation operation, const Extended& a, const Extended& b)
+{
+    switch (operation) {
+    case test::Operation::Product:
+        return X87Product(a, b);
+    case test::Operation::Sum:
+        return X87Sum(a, b);
+    case test::Operation::Quotient:
+        break;
+    }
+    return X87Quotient(a, b);
+}
+
 double X87ToDouble(const Extended& a)
 {
     volatile long double x = ToLongDouble(a);
@@ -72,8 +92,7 @@ TEST_F(ExtendedX87Test, TheBoundaryCasesAreWhatTheX87Gives)
 {
     for (const test::ArithmeticCase& row : test::kArithmeticCases) {
         SCOPED_TRACE(std::string(row.name));
-        const bool product = row.operation == test::Operation::Product;
-        EXPECT_EQ(Bits(product ? X87Product(row.a, row.b) : X87Sum(row.a, row.b)), Bits(row.result));
+        EXPECT_EQ(Bits(X87Result(row.operation, row.a, row.b)), Bits(row.result));
     }
     for (const test::ToDoubleCase& row : test::kToDoubleCases) {
         SCOPED_TRACE(std::string(row.name));
@@ -126,6 +145,12 @@ TEST_F(ExtendedX87Test, RandomOperandsGiveTheX87sBits)
         const Extended got = Extended::FromInteger(value);
         return expected == got ? std::string()
                                : std::to_string(value) + ": x87 " + Bits(expected) + ", Extended " + Bits(got);
+    });
+    test::CompareRandomDraws("quotient", [&] {
+        const auto [a, b] = source.QuotientOperands();
+        const Extended expected = X87Quotient(a, b);
+        const Extended got = a / b;
+        return expected == got ? std::string() : describe(a, b, expected, got);
     });
 }
 

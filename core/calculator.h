@@ -1,0 +1,42 @@
+// The web page's calculator: the value of an arithmetic expression as the
+// pupil types it, computed with the core's 80-bit arithmetic and shown as
+// the program shows its results.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dosivane {
+
+// The failure of EvaluateExpression: its message is French, for the pupil.
+class ExpressionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The value of a calculator expression (UTF-8), shown as the page shows a
+// result.
+//
+// Accepts numbers as TextToReal reads them with `decimalMark` (digits, the
+// mark, an exponent "E" or "e" with an optional sign, where "−" stands for
+// "-": 1E200, 2,5E−3 with ","), the operators + and − (or "-"), × (or "*")
+// and ÷ (or "/"), unary minus and plus, parentheses nested at most 32 deep,
+// and spaces between tokens. × and ÷ come before + and −, and operators of
+// the same rank apply from left to right.
+//
+// Each number is read as the nearest 80-bit value; each operation is one
+// Extended operation rounded once to the 64-bit significand, a − b being
+// a + (−b). The final value is rounded to the nearest double, as every value
+// the program shows, and written by RealToText in style General with 15
+// significant digits and `decimalMark`: 1 ÷ 3 gives "0.333333333333333".
+//
+// Throws ExpressionError, and nothing else, for an empty or malformed
+// expression (its message names what is missing or unexpected), a number
+// TextToReal rejects, a division by zero (0 ÷ 0 included), and an overflow:
+// a number or an intermediate value beyond the 80-bit range, or a result
+// beyond the double's. A result too small for a double becomes 0 or a
+// subnormal value, without failure.
+std::string EvaluateExpression(std::string_view expression, char decimalMark);
+
+} // namespace dosivane
