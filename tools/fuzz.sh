@@ -21,7 +21,7 @@ case "$1" in
 esac
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(text_to_integer text_to_real real_to_text molar_mass solution)
+[ ${#targets[@]} -gt 0 ] || targets=(text_to_integer text_to_real real_to_text molar_mass solution calculator)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2

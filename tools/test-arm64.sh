@@ -23,7 +23,7 @@ cmake --preset arm64
 cmake --build --preset arm64
 ctest --preset arm64
 
-for target in text_to_integer text_to_real real_to_text molar_mass solution; do
+for target in text_to_integer text_to_real real_to_text molar_mass solution calculator; do
   inputs=("fuzz/corpus/$target")
   [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")
   echo "== $target property checks under qemu"

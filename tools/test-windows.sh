@@ -25,7 +25,7 @@ start_wine_session "$PWD/build/windows/wine-prefix"
 
 ctest --preset windows
 
-for target in text_to_integer real_to_text molar_mass solution; do
+for target in text_to_integer real_to_text molar_mass solution calculator; do
   inputs=("fuzz/corpus/$target")
   [ -d "build/fuzz/corpus/$target" ] && inputs+=("build/fuzz/corpus/$target")
   echo "== $target property checks under wine"
