@@ -8,10 +8,11 @@ import { run } from "./webkit.mjs";
 
 // Text cut off: the glyphs of a text (its blanks at either end left out)
 // reaching past its element's box, or past the padding box of an element
-// around it that clips (overflow other than visible), and a field's or a
-// log's text wider than its room. Measured with ranges over the text, whose
-// rectangles are WebKit's own sub-pixel layout: a text a fraction of a pixel
-// too wide is cut off, and so found.
+// around it that clips (overflow other than visible), a field's value wider
+// than the field's content box, a log's text wider than the log. Measured
+// with ranges over the text (a field's value laid out alone in its font),
+// whose rectangles are WebKit's own sub-pixel layout: a text a fraction of a
+// pixel too wide is cut off, and so found.
 export function clippedTexts(driver) {
   return run(driver, () => {
     const tolerance = 0.02; // below WebKit's layout unit, 1/64 px
@@ -32,10 +33,29 @@ export function clippedTexts(driver) {
       for (const element of [scope, ...scope.querySelectorAll("*")]) {
         if (element.getClientRects().length === 0)
           continue; // not rendered
-        if (["input", "textarea"].includes(element.localName)) {
+        if (element.localName === "textarea") {
           if (element.scrollWidth > element.clientWidth)
+            problems.push(`${describe(element)} needs ${element.scrollWidth} px of width, has ${element.clientWidth}`);
+          continue;
+        }
+        if (element.localName === "input") {
+          // The value laid out alone in the field's font, against the
+          // field's content width (a field's scrollWidth counts the caret).
+          const style = getComputedStyle(element);
+          const mirror = document.createElement("span");
+          for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "fontStretch", "letterSpacing",
+                                  "fontKerning", "fontFeatureSettings", "fontVariant", "textTransform"])
+            mirror.style[property] = style[property];
+          mirror.style.whiteSpace = "pre";
+          mirror.style.position = "absolute";
+          mirror.textContent = element.value;
+          document.body.append(mirror);
+          const needed = mirror.getBoundingClientRect().width;
+          mirror.remove();
+          const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+          if (needed > room + tolerance)
             problems.push(`${describe(element)} ${JSON.stringify(element.value.slice(0, 40))} needs ` +
-                          `${element.scrollWidth} px of width, has ${element.clientWidth}`);
+                          `${needed.toFixed(2)} px of width, has ${room.toFixed(2)}`);
           continue;
         }
         const texts = [...element.childNodes].filter(node => node.nodeType === Node.TEXT_NODE && node.data.trim());
@@ -78,10 +98,17 @@ export function narrowScreenProblems(driver) {
   return run(driver, () => {
     const problems = [];
     const width = document.documentElement.clientWidth;
-    if (document.documentElement.scrollWidth > width)
-      problems.push(`the page is ${document.documentElement.scrollWidth} px wide in a screen ${width} px wide`);
     const rendered = element => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
     const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
+    if (document.documentElement.scrollWidth > width) {
+      // Named by the innermost elements that reach past the right side.
+      const past = element => element.getBoundingClientRect().right > width + 0.5;
+      const culprits = [...document.body.querySelectorAll("*")]
+        .filter(element => rendered(element) && past(element) && ![...element.children].some(past))
+        .slice(0, 5).map(element => `${describe(element)} (to ${element.getBoundingClientRect().right.toFixed(1)} px)`);
+      problems.push(`the page is ${document.documentElement.scrollWidth} px wide in a screen ${width} px wide: ` +
+                    culprits.join(", "));
+    }
     const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
     const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, textarea, select")])
       .filter(rendered);
