@@ -28,11 +28,16 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 # brings its clang, binaryen, node and acorn) for the core, fonttools and
 # brotli for the carried font; for its tests, Debian's chromium and
 # firefox-esr (on an Xvfb display), driven by puppeteer-core from npm
-# (Debian's npm where no npm is installed: another node's npm serves as well).
+# (Debian's npm where no npm is installed: another node's npm serves as well),
+# and WebKitGTK's MiniBrowser (in libwebkit2gtk-4.1-0) driven by
+# WebKitWebDriver (webkit2gtk-driver) from selenium-webdriver, in the French
+# locale too.
 DOSIVANE_WEB_PACKAGES=(
   emscripten cmake ninja-build python3 python3-fonttools python3-brotli fonts-liberation2 git xz-utils zip
 )
-DOSIVANE_WEB_TEST_PACKAGES=(chromium firefox-esr xvfb xauth python3)
+DOSIVANE_WEB_TEST_PACKAGES=(
+  chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth x11-utils locales python3
+)
 # Extra packages for the Windows program, its packages and their tests under
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
 DOSIVANE_WINDOWS_PACKAGES=(

@@ -12,6 +12,7 @@
 // Prints each page's medians and ranges, and the first paint of each HTML
 // page divided by that of each Qt page.
 import { launch } from "../../tests/web/browser.mjs";
+import { coreReady, firstContentfulPaint, median, recordReady, summary, waitFor } from "./start-up.mjs";
 
 const [loads, ...pages] = process.argv.slice(2);
 const count = Number(loads);
@@ -23,9 +24,8 @@ const targets = pages.map(page => {
 });
 
 // Run in the page before its scripts: records the first WebGL draw call
-// (window.dosivaneFirstFrame) and the time data-etat becomes "pret"
-// (window.dosivanePret), in performance.now() time.
-function recordStartUp() {
+// (window.dosivaneFirstFrame), in performance.now() time.
+function recordFirstFrame() {
   for (const context of [globalThis.WebGLRenderingContext, globalThis.WebGL2RenderingContext]) {
     if (!context)
       continue;
@@ -37,18 +37,6 @@ function recordStartUp() {
         return draw.apply(this, args);
       };
     }
-  }
-  new MutationObserver(() => {
-    if (window.dosivanePret === undefined && document.documentElement?.dataset.etat === "pret")
-      window.dosivanePret = performance.now();
-  }).observe(document, { subtree: true, attributes: true, attributeFilter: ["data-etat"] });
-}
-
-async function waitFor(page, what, predicate, timeout = 120_000) {
-  try {
-    await page.waitForFunction(predicate, { timeout, polling: 5 });
-  } catch (error) {
-    throw new Error(`waited ${timeout / 1000} s for ${what} at ${page.url()}`, { cause: error });
   }
 }
 
@@ -88,7 +76,8 @@ try {
       try {
         const page = await context.newPage();
         await page.setViewport({ width: 1280, height: 1024 });
-        await page.evaluateOnNewDocument(recordStartUp);
+        await page.evaluateOnNewDocument(recordFirstFrame);
+        await page.evaluateOnNewDocument(recordReady);
         await page.goto(target.url, { waitUntil: "domcontentloaded" });
         const kind = await page.evaluate(() =>
           document.querySelector("canvas#dosivane, script[src*='qtloader.js']") ? "qt"
@@ -100,19 +89,8 @@ try {
           await waitFor(page, "the first WebGL draw call", () => window.dosivaneFirstFrame !== undefined);
           target.paint.push(await page.evaluate(() => window.dosivaneFirstFrame));
         } else {
-          const paint = await page.evaluate(() => new Promise(resolve => {
-            setTimeout(() => resolve(null), 30_000);
-            new PerformanceObserver(list => {
-              const entry = list.getEntriesByName("first-contentful-paint")[0];
-              if (entry)
-                resolve(entry.startTime);
-            }).observe({ type: "paint", buffered: true });
-          }));
-          if (paint === null)
-            throw new Error(`waited 30 s for the first-contentful-paint of ${target.url}`);
-          target.paint.push(paint);
-          await waitFor(page, 'data-etat "pret"', () => document.documentElement.dataset.etat === "pret");
-          target.ready.push(await page.evaluate(() => window.dosivanePret ?? performance.now()));
+          target.paint.push(await firstContentfulPaint(page));
+          target.ready.push(await coreReady(page));
           if (await page.$("#Form2-Button25"))
             target.validation.push(await validationTime(page));
         }
@@ -124,15 +102,6 @@ try {
 } finally {
   await browser.close();
 }
-
-const median = values => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-const summary = (values, digits = 0) =>
-  `${median(values).toFixed(digits)} ms (median of ${values.length}, ` +
-  `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)} ms)`;
 
 for (const target of targets) {
   if (target.kind === "qt") {

@@ -1,0 +1,152 @@
+// What a pupil would see wrong on the page, measured in the page's layout:
+// text cut off by its box, a page wider than the screen, text too small to
+// read on a phone, controls too small to tap. Each function returns a list of
+// problems, one sentence each, empty when there is none. What they measure
+// is what shows: the main window, and the dialogs that are open (the
+// molar-mass window, a box).
+import { run } from "./webkit.mjs";
+
+// Text cut off: the glyphs of a text (its blanks at either end left out)
+// reaching past its element's box, or past the padding box of an element
+// around it that clips (overflow other than visible), a field's value wider
+// than the field's content box, a log's text wider than the log. Measured
+// with ranges over the text (a field's value laid out alone in its font),
+// whose rectangles are WebKit's own sub-pixel layout: a text a fraction of a
+// pixel too wide is cut off, and so found.
+export function clippedTexts(driver) {
+  return run(driver, () => {
+    const tolerance = 0.02; // below WebKit's layout unit, 1/64 px
+    const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
+    const clips = element => ["input", "textarea"].includes(element.localName) ||
+      getComputedStyle(element).overflowX !== "visible" || getComputedStyle(element).overflowY !== "visible";
+    // The padding box on screen (transforms included: the rectangle scaled
+    // by its ratio to the layout size).
+    const paddingBox = element => {
+      const rect = element.getBoundingClientRect();
+      const scale = element.offsetWidth ? rect.width / element.offsetWidth : 1;
+      const left = rect.left + element.clientLeft * scale, top = rect.top + element.clientTop * scale;
+      return { left, top, right: left + element.clientWidth * scale, bottom: top + element.clientHeight * scale };
+    };
+    const problems = [];
+    const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
+    for (const scope of scopes) {
+      for (const element of [scope, ...scope.querySelectorAll("*")]) {
+        if (element.getClientRects().length === 0)
+          continue; // not rendered
+        if (element.localName === "textarea") {
+          if (element.scrollWidth > element.clientWidth)
+            problems.push(`${describe(element)} needs ${element.scrollWidth} px of width, has ${element.clientWidth}`);
+          continue;
+        }
+        if (element.localName === "input") {
+          // The value laid out alone in the field's font, against the
+          // field's content width (a field's scrollWidth counts the caret).
+          const style = getComputedStyle(element);
+          const mirror = document.createElement("span");
+          for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "fontStretch", "letterSpacing",
+                                  "fontKerning", "fontFeatureSettings", "fontVariant", "textTransform"])
+            mirror.style[property] = style[property];
+          mirror.style.whiteSpace = "pre";
+          mirror.style.position = "absolute";
+          mirror.textContent = element.value;
+          document.body.append(mirror);
+          const needed = mirror.getBoundingClientRect().width;
+          mirror.remove();
+          const room = element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+          if (needed > room + tolerance)
+            problems.push(`${describe(element)} ${JSON.stringify(element.value.slice(0, 40))} needs ` +
+                          `${needed.toFixed(2)} px of width, has ${room.toFixed(2)}`);
+          continue;
+        }
+        const texts = [...element.childNodes].filter(node => node.nodeType === Node.TEXT_NODE && node.data.trim());
+        if (texts.length === 0)
+          continue;
+        const first = texts[0], last = texts.at(-1);
+        const range = document.createRange();
+        range.setStart(first, first.data.search(/\S/));
+        range.setEnd(last, last.data.trimEnd().length);
+        const text = range.getBoundingClientRect();
+        const quoted = JSON.stringify(range.toString().slice(0, 60));
+        const own = element.getBoundingClientRect();
+        if (!clips(element) && (text.left < own.left - tolerance || text.right > own.right + tolerance))
+          problems.push(`${describe(element)} ${quoted} spans ${text.left.toFixed(2)}–${text.right.toFixed(2)} px ` +
+                        `past its box, ${own.left.toFixed(2)}–${own.right.toFixed(2)} px`);
+        for (let box = element; box && box !== scope.parentElement; box = box.parentElement) {
+          if (!clips(box))
+            continue;
+          const room = paddingBox(box);
+          const past = [text.left < room.left - tolerance && `${(room.left - text.left).toFixed(2)} px left`,
+                        text.right > room.right + tolerance && `${(text.right - room.right).toFixed(2)} px right`,
+                        text.top < room.top - tolerance && `${(room.top - text.top).toFixed(2)} px above`,
+                        text.bottom > room.bottom + tolerance && `${(text.bottom - room.bottom).toFixed(2)} px below`]
+            .filter(Boolean);
+          if (past.length)
+            problems.push(`${describe(element)} ${quoted} is cut off by ${box === element ? "its own box" : describe(box)}: ` +
+                          past.join(", "));
+        }
+      }
+    }
+    return problems;
+  });
+}
+
+// For a narrow screen: the page scrolling sideways, a control of the main
+// window or of an open dialog reaching past the screen's sides, a text
+// smaller than 16 CSS px as shown (scaling included), a button or field
+// smaller than 44 × 44 px.
+export function narrowScreenProblems(driver) {
+  return run(driver, () => {
+    const problems = [];
+    const width = document.documentElement.clientWidth;
+    const rendered = element => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
+    const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
+    if (document.documentElement.scrollWidth > width) {
+      // Named by the innermost elements that reach past the right side.
+      const past = element => element.getBoundingClientRect().right > width + 0.5;
+      const culprits = [...document.body.querySelectorAll("*")]
+        .filter(element => rendered(element) && past(element) && ![...element.children].some(past))
+        .slice(0, 5).map(element => `${describe(element)} (to ${element.getBoundingClientRect().right.toFixed(1)} px)`);
+      problems.push(`the page is ${document.documentElement.scrollWidth} px wide in a screen ${width} px wide: ` +
+                    culprits.join(", "));
+    }
+    const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
+    const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, textarea, select")])
+      .filter(rendered);
+    for (const control of controls) {
+      const { left, right, width: wide, height: high } = control.getBoundingClientRect();
+      if (left < -0.5 || right > width + 0.5)
+        problems.push(`${describe(control)} spans ${left.toFixed(1)}–${right.toFixed(1)} px of a screen ${width} px wide`);
+      if (control.localName !== "textarea" && (wide < 44 || high < 44))
+        problems.push(`${describe(control)} is ${wide.toFixed(1)} × ${high.toFixed(1)} px, less than 44 × 44`);
+    }
+    // Every text shown: the page's text nodes and the fields' values.
+    const shownSize = element => {
+      let sized = element;
+      while (sized && !sized.offsetWidth)
+        sized = sized.parentElement;
+      const scale = sized ? sized.getBoundingClientRect().width / sized.offsetWidth : 1;
+      return parseFloat(getComputedStyle(element).fontSize) * scale;
+    };
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const small = new Map();
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const element = node.parentElement;
+      if (!node.data.trim() || !rendered(element) || ["textarea", "script", "style"].includes(element.localName))
+        continue;
+      const range = document.createRange();
+      range.selectNodeContents(node);
+      if (range.getClientRects().length === 0)
+        continue;
+      const size = shownSize(element);
+      if (size < 16 - 0.01)
+        small.set(element, `${describe(element)} ${JSON.stringify(node.data.trim().slice(0, 40))} is shown at ${size.toFixed(1)} px`);
+    }
+    for (const field of controls.filter(control => ["input", "textarea"].includes(control.localName))) {
+      const size = shownSize(field);
+      if (size < 16 - 0.01)
+        small.set(field, `${describe(field)}'s text is shown at ${size.toFixed(1)} px`);
+    }
+    problems.push(...[...small.values()].map(found => `${found}, less than 16 px`));
+    return problems;
+  });
+}
