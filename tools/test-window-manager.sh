@@ -34,9 +34,18 @@ PY
 snapshot() { xwd -silent -id "$1" | md5sum; }
 
 start_display
+# openbox claims the screen (_NET_SUPPORTING_WM_CHECK) first of all, and only
+# then loads its configuration and theme, which takes seconds on a loaded
+# machine whose font caches are cold. A window mapped meanwhile has its map
+# request read among openbox's start-up replies, and openbox does not look at
+# it until some other event comes: the window stays unmapped. So the program
+# starts once openbox runs its start-up command, just before it waits for
+# events.
 openbox_log=$(new_log openbox)
-openbox >"$openbox_log" 2>&1 & pids+=($!)
-within --log "$openbox_log" 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+openbox_started=$(mktemp -u)
+openbox --startup "touch $openbox_started" >"$openbox_log" 2>&1 & pids+=($!)
+within --log "$openbox_log" 10 test -e "$openbox_started"
+rm -f "$openbox_started"
 program_log=$(new_log dosivane)
 "$program" >"$program_log" 2>&1 & program_pid=$!
 pids+=("$program_pid")
