@@ -7,7 +7,8 @@
 # and Debian's WebKitWebDriver. All run by node's test runner, the npm
 # packages at the versions of tests/web/package-lock.json. The tests serve
 # the site themselves and stop their servers, drivers and browsers; their
-# screenshots go to build/wasm/test-artifacts/BROWSER.
+# screenshots go to build/wasm/test-artifacts/BROWSER. First, the site served
+# by the installation guide's example nginx configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -15,6 +16,7 @@ source tools/setup.sh
 install_missing "${DOSIVANE_WEB_TEST_PACKAGES[@]}"
 command -v npm >/dev/null || install_missing npm
 bash tools/web-site.sh
+bash tools/test-web-server.sh
 
 # puppeteer-core only: its install scripts would download a browser.
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
