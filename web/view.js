@@ -6,6 +6,7 @@
 // with the next step only once the box is closed, as the desktop does when
 // its box returns.
 import { showBox } from "./boxes.js";
+import { startCalculator } from "./calculator.js";
 import { startHints } from "./hints.js";
 
 const root = document.documentElement;
@@ -20,10 +21,11 @@ if (root.dataset.etat === "chargement")
 function start() {
   startHints(document);
   const core = createDosivane({ locateFile: file => file });
-  let solution, molarMass;
+  let solution, molarMass, calculator;
   const ready = core.then(module => {
     solution = new module.SolutionWindow();
     molarMass = new module.MolarMassWindow();
+    calculator = startCalculator(module);
     root.dataset.etat = "pret";
     // The site works offline once a first visit has kept its files.
     if ("serviceWorker" in navigator)
@@ -108,8 +110,9 @@ function start() {
     // A page cannot close itself: it says the program has ended instead.
     showOnly("fin");
   });
-  // A page cannot start a program on the computer: the calculator buttons,
-  // Form2-Button52 and Form1-Button53, have no handler.
+  // A page cannot start the device's calculator: both buttons open the
+  // page's own.
+  onClick("Form2", "Button52", () => calculator.open());
 
   onClick("Form1", "Button2", () => play(molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
                                          form1Steps));
@@ -119,6 +122,7 @@ function start() {
     form1.close();
   });
   onClick("Form1", "Button4", async () => showBox("plain", (await ready).aboutText()));
+  onClick("Form1", "Button53", () => calculator.open());
   document.getElementById("Form1-close").addEventListener("click", () => form1.close());
 
   document.getElementById("fin-relancer").addEventListener("click", () => location.reload());

@@ -2,7 +2,7 @@
 // its best practices) on every state a pupil meets, on a desktop screen
 // (the designed layout) and on a phone's (one column): the page, the worked
 // example, each kind of box, the molar-mass window before and after
-// "VALIDER", a box over it and the end page.
+// "VALIDER", a box over it, the calculator and the end page.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -72,6 +72,14 @@ for (const [width, height] of [[1280, 1024], [390, 844]]) {
     await check("a box over the molar-mass window");
     await closeBox(page);
 
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await page.keyboard.type("1/4");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("/0");
+    await page.keyboard.press("Enter");
+    await check("the calculator with a result and an error");
+    await page.keyboard.press("Escape");
     await click(page, "Form1-close");
 
     await click(page, "Form2-Button22");

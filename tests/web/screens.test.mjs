@@ -242,6 +242,8 @@ describe("below a window's designed width", () => {
   test("every text is 16 px or more, in the layouts' order of sizes, with their bold faces", async () => {
     const page = await session.open({ prepare: page => page.setViewport({ width: 390, height: 844 }) });
     await openMolarMassWindow(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
     const small = await page.evaluate(() => {
       const texts = [...document.querySelectorAll("body *")].filter(element =>
         element.checkVisibility() && (["input", "textarea"].includes(element.localName)
@@ -295,16 +297,22 @@ describe("below a window's designed width", () => {
     });
   }
 
-  test("every target is 44 × 44 px or more and 8 px or more from the next, in the windows and a box", async () => {
+  test("every target is 44 × 44 px or more and 8 px or more from the next, in the windows, the calculator and a box", async () => {
     const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
     const states = {};
     states.main = await targetProblems(page);
     await openMolarMassWindow(page);
     states.molarMass = await targetProblems(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await page.keyboard.type("1+2");
+    await page.keyboard.press("Enter");
+    states.calculator = await targetProblems(page);
+    await page.keyboard.press("Escape");
     await click(page, "Form1-Button4");
     await box(page);
     states.box = await targetProblems(page);
-    assert.deepEqual(states, { main: [], molarMass: [], box: [] });
+    assert.deepEqual(states, { main: [], molarMass: [], calculator: [], box: [] });
     await closeBox(page);
     await closePage(page);
   });
@@ -328,6 +336,10 @@ test("nothing needs a horizontal scroll from 320 px up, in either layout", async
     }
   };
   await each("the molar-mass window");
+  await click(page, "Form1-Button53");
+  await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+  await each("the calculator");
+  await page.keyboard.press("Escape");
   await click(page, "Form1-Button3");
   await box(page);
   await each("a box");

@@ -223,25 +223,6 @@ describe("in a browser whose language is English", () => {
     await closePage(page);
   });
 
-  test("the calculator buttons do nothing", async () => {
-    const page = await open(browser, server.url);
-    const help = await logLines(page, "Form2-aide");
-    const pages = (await browser.pages()).length;
-    // A box or a window opened by the calculator button would stop the
-    // validation clicked after it.
-    await click(page, "Form2-Button52");
-    await click(page, "Form2-Button25");
-    assert.equal((await waitForLogLines(page, "Form2-aide", help.length + 21)).length, help.length + 21);
-    await click(page, "Form2-Button21");
-    await molarMassWindow(page, { open: true });
-    await click(page, "Form1-Button53");
-    await click(page, "Form1-Button2");
-    assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12);
-    assert.equal(await boxCount(page), 0);
-    assert.equal((await browser.pages()).length, pages, "no window was opened");
-    await closePage(page);
-  });
-
   test("the molar-mass window opens modally with its formula, logs a validation, and keeps it when closed", async () => {
     const page = await open(browser, server.url);
     await enter(page, "Form2-Edit23", "123");
