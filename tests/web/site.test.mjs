@@ -343,11 +343,13 @@ test("after a first visit the site works offline", async () => {
 });
 
 // What a browser lacks, taken away before the page runs, and the French
-// page that explains it instead of windows that would do nothing: iOS's
-// Lockdown Mode has no WebAssembly.
+// page that explains it instead of windows that would do nothing: Safari
+// before 15.4 has no <dialog>, iOS's Lockdown Mode no WebAssembly.
 const oldBrowsers = [
   { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "sans-webassembly",
     mentions: /WebAssembly/ },
+  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "sans-dialogue",
+    mentions: /Safari 15\.4/ },
 ];
 for (const { lacks, remove, section, mentions } of oldBrowsers) {
   test(`a browser without ${lacks} gets a French explanation instead of the windows`, async () => {
