@@ -75,9 +75,9 @@ def font_size(widget):
 
 def reflowed_size(size, smallest):
     """The font size of the one-column layout: the layouts' smallest text
-    becomes READABLE_SIZE, the larger ones come halfway towards it, never
-    below their designed size, so that they keep their order (and a browser
-    zoom that switches to this layout never makes a text smaller)."""
+    becomes READABLE_SIZE and each pixel above it counts half, but no text
+    gets smaller than designed. Sizes keep their order, and a browser zoom
+    that switches to this layout never makes a text smaller."""
     return max(size, READABLE_SIZE + (size - smallest) / 2)
 
 
@@ -238,8 +238,8 @@ class Window:
         raise SystemExit(f"web-page: {self.id(widget)}: no HTML control for {kind}")
 
     def hint(self, widget, indent, container_width):
-        """The layout's tooltip as a hint that view.js shows on focus, on a
-        mouse pause and on a long press: on the designed layout below the
+        """The layout's tooltip as a hint that web/hints.js shows on focus, on
+        a mouse pause and on a long press: on the designed layout below the
         control, on the side of the window it is on; in one column, below the
         control's row."""
         left, top, width, height = geometry(widget)
