@@ -5,23 +5,27 @@
 // writes fields and log lines, and shows each box as a modal dialog, going on
 // with the next step only once the box is closed, as the desktop does when
 // its box returns.
-"use strict";
+import { showBox } from "./boxes.js";
+import { startCalculator } from "./calculator.js";
+import { startHints } from "./hints.js";
 
-(() => {
-  const root = document.documentElement;
-  const control = (window, name) => document.getElementById(`${window}-${name}`);
-  const form1 = document.getElementById("Form1");
+const root = document.documentElement;
+const control = (window, name) => document.getElementById(`${window}-${name}`);
+const form1 = document.getElementById("Form1");
 
-  if (typeof WebAssembly !== "object") {
-    showOnly("sans-webassembly");
-    return;
-  }
+// The page's first script has already said what this browser lacks, if
+// anything.
+if (root.dataset.etat === "chargement")
+  start();
 
+function start() {
+  startHints(document);
   const core = createDosivane({ locateFile: file => file });
-  let solution, molarMass;
+  let solution, molarMass, calculator;
   const ready = core.then(module => {
     solution = new module.SolutionWindow();
     molarMass = new module.MolarMassWindow();
+    calculator = startCalculator(module);
     root.dataset.etat = "pret";
     // The site works offline once a first visit has kept its files.
     if ("serviceWorker" in navigator)
@@ -33,53 +37,9 @@
   function showOnly(section) {
     if (form1.open)
       form1.close();
-    document.getElementById("ecran").hidden = true;
+    document.getElementById("Form2").hidden = true;
     document.getElementById(section).hidden = false;
     root.dataset.etat = section;
-  }
-
-  // The boxes: caption, picture and "OK", which has the focus; Enter, Space,
-  // a click on "OK" and Escape close it. The promise settles once it is
-  // closed.
-  const boxes = {
-    plain: { caption: "Dosivane" },
-    information: { caption: "Information", icon: "icons/information.png" },
-    error: { caption: "Dosivane", icon: "icons/error.png" },
-  };
-  let boxCount = 0;
-  function showBox(kind, text) {
-    const { caption, icon } = boxes[kind];
-    const id = `boite-${++boxCount}`;
-    const dialog = document.createElement("dialog");
-    dialog.className = "box";
-    dialog.setAttribute("role", "alertdialog");
-    dialog.setAttribute("aria-labelledby", `${id}-titre`);
-    dialog.setAttribute("aria-describedby", `${id}-texte`);
-    dialog.innerHTML = `<h2 class="box-caption" id="${id}-titre"></h2><div class="box-body"></div>` +
-                       `<form method="dialog"><button class="box-ok">OK</button></form>`;
-    dialog.querySelector(".box-caption").textContent = caption;
-    const body = dialog.querySelector(".box-body");
-    if (icon) {
-      const picture = document.createElement("img");
-      picture.className = "box-icon";
-      picture.src = icon;
-      picture.alt = "";
-      body.append(picture);
-    }
-    const paragraph = document.createElement("p");
-    paragraph.className = "box-text";
-    paragraph.id = `${id}-texte`;
-    paragraph.textContent = text;
-    body.append(paragraph);
-    document.body.append(dialog);
-    return new Promise(resolve => {
-      dialog.addEventListener("close", () => {
-        dialog.remove();
-        resolve();
-      }, { once: true });
-      dialog.showModal();
-      dialog.querySelector(".box-ok").focus();
-    });
   }
 
   // Appends a line at the end of a log, below what it holds, and shows it.
@@ -150,8 +110,9 @@
     // A page cannot close itself: it says the program has ended instead.
     showOnly("fin");
   });
-  // A page cannot start a program on the computer: the calculator buttons,
-  // Form2-Button52 and Form1-Button53, have no handler.
+  // A page cannot start the device's calculator: both buttons open the
+  // page's own.
+  onClick("Form2", "Button52", () => calculator.open());
 
   onClick("Form1", "Button2", () => play(molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
                                          form1Steps));
@@ -161,7 +122,8 @@
     form1.close();
   });
   onClick("Form1", "Button4", async () => showBox("plain", (await ready).aboutText()));
+  onClick("Form1", "Button53", () => calculator.open());
   document.getElementById("Form1-close").addEventListener("click", () => form1.close());
 
   document.getElementById("fin-relancer").addEventListener("click", () => location.reload());
-})();
+}

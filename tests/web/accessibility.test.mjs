@@ -1,21 +1,26 @@
-// The site for a pupil who uses a screen reader or the keyboard only: the
-// names and descriptions that the browser's accessibility tree gives each
-// control, read against the Designer layouts' accessibleName and
-// accessibleDescription, and the worked example done with the keyboard alone.
+// The site for a pupil who uses a screen reader, the keyboard only, or a
+// touch screen: the names and descriptions that the browser's accessibility
+// tree gives each control, read against the Designer layouts' accessibleName,
+// accessibleDescription and toolTip; names that begin with what the control
+// shows; the page's heading and landmark; the boxes told apart; the layouts'
+// tooltips shown on focus, on a mouse pause and on a long press; and the
+// worked example done with the keyboard alone, in reading order.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enter, firefox, focused, form1, form2, logLines, openMolarMassWindow, press,
-  screenshot, siteSession, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, centreOf, click, closeBox, closePage, enter, firefox, focused, form1, form2, logLines, openMolarMassWindow,
+  press, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
 // The controls that carry an accessible name in a layout, with the role a
 // browser gives their HTML control.
+// A control's description is its tooltip, when it has one, then the
+// layout's accessible description.
 const roles = { QLineEdit: "textbox", QPlainTextEdit: "textbox", QPushButton: "button" };
 const named = (form, window) => form.widgets.filter(widget => widget.accessibleName)
-  .map(widget => ({ id: `${window}-${widget.name}`, role: roles[widget.className],
-                    name: widget.accessibleName, description: widget.accessibleDescription }));
+  .map(widget => ({ id: `${window}-${widget.name}`, role: roles[widget.className], name: widget.accessibleName,
+                    description: [widget.toolTip, widget.accessibleDescription].filter(Boolean).join(" ") }));
 const form2Controls = named(form2, "Form2");
 const form1Controls = named(form1, "Form1");
 
@@ -72,16 +77,27 @@ describe("the accessibility tree", () => {
     await closePage(page);
   });
 
-  test("a box is an alert dialog named by its caption and described by its text (chromium's tree)",
+  test("a box is an alert dialog named by its caption and described by its picture's name and its text (chromium's tree)",
        { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
     const page = await session.open();
+    await enter(page, "Form2-Edit22", "");
+    await click(page, "Form2-Button25");
+    const boxes = [
+      { role: "alertdialog", name: "Dosivane", description: "il faut entrer des nombres réels" },
+      { role: "alertdialog", name: "Dosivane", description: "Erreur '' is not a valid floating point value." },
+    ];
+    for (const expected of boxes) {
+      await box(page);
+      assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "#Form2-Button25"]),
+                       { "dialog.box[open]": expected, "#Form2-Button25": "out of reach" });
+      await closeBox(page);
+    }
     await enter(page, "Form2-Edit22", "abc");
     await click(page, "Form2-Button25");
     await box(page);
-    assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "#Form2-Button25"]), {
+    assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]"]), {
       "dialog.box[open]": { role: "alertdialog", name: "Information",
-                            description: "erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
-      "#Form2-Button25": "out of reach",
+                            description: "Information erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
     });
     await closeBox(page);
     await closeBox(page);
@@ -126,13 +142,157 @@ describe("the accessibility tree", () => {
     };
     assert.deepEqual(await check(form2Controls), []);
     await openMolarMassWindow(page);
+    // The window opens with VALIDER under the mouse, whose hint would show.
+    await page.mouse.move(1, 1);
     assert.deepEqual(await check(form1Controls), []);
     await closePage(page);
   });
 });
 
+describe("names, structure and boxes", () => {
+  test("every control's name begins with what it shows, the page has one level-one heading in its main landmark, and no tab index is positive", async () => {
+    const page = await session.open();
+    const found = await page.evaluate(() => {
+      const collapse = text => text.replace(/\s+/g, " ").trim();
+      // What a control shows as its caption: its own text, its label, or
+      // the title of the group box around a log. Symbols (×, ⌫) are not
+      // words a pupil would say.
+      const caption = element => {
+        const label = document.querySelector(`label[for="${element.id}"]`);
+        const shown = element.localName === "button" ? element.textContent
+                    : label ? label.textContent
+                    : element.localName === "textarea" ? element.closest("fieldset")?.querySelector("legend")?.textContent
+                    : null;
+        return shown && /[\p{L}\p{N}]/u.test(shown) ? collapse(shown) : null;
+      };
+      const checked = [], mismatches = [];
+      for (const element of document.querySelectorAll("[aria-label]")) {
+        const shown = caption(element);
+        if (!shown)
+          continue;
+        checked.push(element.id);
+        const name = collapse(element.getAttribute("aria-label"));
+        if (!name.startsWith(shown))
+          mismatches.push(`#${element.id} shows ${JSON.stringify(shown)} but is named ${JSON.stringify(name)}`);
+      }
+      const headings = [...document.querySelectorAll("h1")].filter(heading => heading.checkVisibility());
+      return {
+        checked, mismatches,
+        headings: headings.map(heading => ({ text: heading.textContent, inMain: heading.closest("main") !== null })),
+        mains: document.querySelectorAll("main").length,
+        windowInMain: document.getElementById("Form2").closest("main") !== null,
+        positiveTabIndex: [...document.querySelectorAll("[tabindex]")].filter(element => element.tabIndex > 0)
+          .map(element => element.id),
+      };
+    });
+    assert.deepEqual(found.mismatches, []);
+    for (const id of ["Form2-Button31", "Form2-Edit21", "Form2-Edit24", "Form2-aide", "Form2-Button52", "Form1-Button2",
+                      "Form1-Edit9", "Form1-Memo1"])
+      assert.ok(found.checked.includes(id), `#${id} shows a caption its name is checked against`);
+    assert.deepEqual(found.headings, [{ text: form2.caption, inMain: true }]);
+    assert.equal(found.mains, 1);
+    assert.ok(found.windowInMain, "the main window is in the main landmark");
+    assert.deepEqual(found.positiveTabIndex, []);
+    await closePage(page);
+  });
+
+  // The picture is what tells an error box from a plain box, both
+  // "Dosivane": it is named, and it describes the box with its text.
+  test("each box's picture is named, and describes the box before its text", async () => {
+    const page = await session.open();
+    await enter(page, "Form2-Edit22", "abc");
+    await click(page, "Form2-Button25");
+    for (const picture of ["Information", "Erreur"]) {
+      await box(page);
+      const found = await page.$eval("dialog.box[open]", dialog => {
+        const image = dialog.querySelector("img.box-icon");
+        return { alt: image?.alt, describedBy: dialog.getAttribute("aria-describedby").split(" ")
+                                                .map(id => document.getElementById(id)?.className) };
+      });
+      assert.deepEqual(found, { alt: picture, describedBy: ["box-icon", "box-text"] });
+      if (firefox) {
+        // Firefox calls the role "image".
+        const images = await page.$$eval(`::-p-aria([name="${picture}"])`,
+                                         elements => elements.filter(element => element.localName === "img").length);
+        assert.equal(images, 1, `firefox finds the picture named ${picture}`);
+      }
+      await closeBox(page);
+    }
+    await closePage(page);
+  });
+});
+
+// Whether the layout's tooltip of the control `id` is on screen, and what it
+// says.
+function hintOf(page, id) {
+  return page.evaluate(id => {
+    const hint = document.getElementById(`${id}-hint`);
+    return hint.checkVisibility() ? hint.textContent : null;
+  }, id);
+}
+
+const tooltipOf = name => form1.widgets.find(widget => widget.name === name).toolTip;
+
+describe("the layouts' tooltips", () => {
+  test("a hint shows while its control has the keyboard's focus, Escape hides it before it closes the window, and a mouse pause shows it", async () => {
+    const page = await session.open();
+    await page.bringToFront();
+    await openMolarMassWindow(page);
+    // The window opens with VALIDER under the mouse, whose hint would show.
+    await page.mouse.move(1, 1);
+    assert.equal(await hintOf(page, "Form1-Edit1"), null, "no hint before the focus");
+    await page.focus("#Form1-Edit1");
+    assert.equal(await hintOf(page, "Form1-Edit1"), tooltipOf("Edit1"));
+    await screenshot(page, "hint-on-focus");
+    await page.keyboard.press("Tab");
+    assert.equal(await hintOf(page, "Form1-Edit1"), null, "the hint goes with the focus");
+    assert.equal(await hintOf(page, "Form1-Edit2"), tooltipOf("Edit2"));
+    await page.keyboard.press("Escape");
+    assert.equal(await hintOf(page, "Form1-Edit2"), null, "Escape hides the hint");
+    assert.ok(await page.$eval("#Form1", dialog => dialog.open), "and leaves the window open");
+    await page.keyboard.press("Escape");
+    await waitUntil(page, "the second Escape to close the window", () => !document.getElementById("Form1").open);
+
+    await openMolarMassWindow(page);
+    await page.focus("#Form1-Edit12");
+    await page.keyboard.press("Tab");
+    assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"), "VALIDER's hint with the keyboard's focus");
+    await press(page, "Shift", "Tab");
+    assert.equal(await hintOf(page, "Form1-Button2"), null, "the hint goes with the focus");
+    await page.hover("#Form1-Edit9");
+    await page.hover("#Form1-Button2");
+    await waitUntil(page, "VALIDER's hint after a mouse pause",
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+    assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"));
+    await page.hover("#Form1-Edit9");
+    assert.equal(await hintOf(page, "Form1-Button2"), null, "the hint goes when the mouse leaves");
+    await closePage(page);
+  });
+
+  test("a long press shows VALIDER's hint without pressing it, for the tooltip's duration",
+       { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
+    const page = await session.open({
+      prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
+    });
+    await openMolarMassWindow(page, tap);
+    const { x, y } = await centreOf(page, "Form1-Button2");
+    await page.touchscreen.touchStart(x, y);
+    await waitUntil(page, "VALIDER's hint during a long press",
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+    await screenshot(page, "hint-on-long-press");
+    await page.touchscreen.touchEnd();
+    assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"), "the hint stays once the finger lifts");
+    await waitUntil(page, "the hint to go after the tooltip's duration",
+                    () => !document.getElementById("Form1-Button2-hint").checkVisibility(), { timeout: 5_000 });
+    assert.equal((await logLines(page, "Form1-Memo1")).length, 2, "the long press did not validate");
+    await tap(page, "Form1-Button2");
+    assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12, "a tap validates");
+    await closePage(page);
+  });
+});
+
 describe("with the keyboard alone", () => {
-  test("Tab follows the layout's order, and the worked example and a wrong entry are done with keys", async () => {
+  test("Tab follows the main window's reading order, and the worked example and a wrong entry are done with keys", async () => {
     const page = await session.open();
     await page.bringToFront();
     const help = await logLines(page, "Form2-aide");
@@ -148,24 +308,27 @@ describe("with the keyboard alone", () => {
       await page.keyboard.type(text);
     };
 
-    // From the page's start, Tab goes through Form2's tab stops in order.
+    // From the page's start, Tab goes down the window: the two top buttons,
+    // V, c and M, the validate and molar-mass buttons, the results, the log
+    // and the calculator button.
+    const order = ["Button31", "Button22", "Edit21", "Edit22", "Edit23", "Button25", "Button21", "Edit24", "Edit25",
+                   "aide", "Button52"];
     assert.equal(await focused(page), "body");
-    const order = [];
-    for (const _ of form2.tabstops)
-      order.push(await tab());
-    assert.deepEqual(order, form2.tabstops.map(name => `#Form2-${name}`));
+    const found = [];
+    for (const _ of order)
+      found.push(await tab());
+    assert.deepEqual(found, order.map(name => `#Form2-${name}`));
 
-    // Back from Button52 to the volume field, then up the fields and to
-    // the validate button: V, c and M typed on the way.
-    for (const expected of ["aide", "Edit25", "Edit24", "Button31", "Button22", "Edit21"])
+    // Back up to the volume field, then V, c and M typed on the way down to
+    // the validate button.
+    for (const expected of ["aide", "Edit25", "Edit24", "Button21", "Button25", "Edit23", "Edit22", "Edit21"])
       assert.equal(await tab(true), `#Form2-${expected}`);
     await type(workedExample.inputs["Form2-Edit21"]);
-    assert.equal(await tab(true), "#Form2-Edit22");
+    assert.equal(await tab(), "#Form2-Edit22");
     await type(workedExample.inputs["Form2-Edit22"]);
-    assert.equal(await tab(true), "#Form2-Edit23");
+    assert.equal(await tab(), "#Form2-Edit23");
     await type(workedExample.inputs["Form2-Edit23"]);
-    assert.equal(await tab(true), "#Form2-Button21");
-    assert.equal(await tab(true), "#Form2-Button25");
+    assert.equal(await tab(), "#Form2-Button25");
     await page.keyboard.press(" ");
     assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
     assert.equal(await valueOf(page, "Form2-Edit24"), workedExample.scientific);
@@ -173,12 +336,12 @@ describe("with the keyboard alone", () => {
 
     // An empty concentration: each box takes the focus on its OK button and
     // Enter closes it; the focus then comes back to the validate button.
-    for (const expected of ["Button21", "Edit23", "Edit22"])
-      assert.equal(await tab(), `#Form2-${expected}`);
+    for (const expected of ["Edit23", "Edit22"])
+      assert.equal(await tab(true), `#Form2-${expected}`);
     await press(page, "Control", "a");
     await page.keyboard.press("Backspace");
-    for (const expected of ["Edit23", "Button21", "Button25"])
-      assert.equal(await tab(true), `#Form2-${expected}`);
+    for (const expected of ["Edit23", "Button25"])
+      assert.equal(await tab(), `#Form2-${expected}`);
     await page.keyboard.press("Enter");
     for (const text of ["il faut entrer des nombres réels", "'' is not a valid floating point value."]) {
       assert.equal((await box(page)).text, text);
@@ -190,7 +353,7 @@ describe("with the keyboard alone", () => {
     await closePage(page);
   });
 
-  test("the molar-mass window opens on its first tab stop, and Tab follows its layout's order, skipping the second symbol", async () => {
+  test("the molar-mass window opens on its first tab stop, and Tab follows the formula in order, skipping the second symbol", async () => {
     const page = await session.open();
     await page.bringToFront();
     await page.focus("#Form2-Button21");
@@ -198,16 +361,18 @@ describe("with the keyboard alone", () => {
     await waitUntil(page, "the molar-mass window (dialog#Form1) to be open",
                     () => document.getElementById("Form1").open);
     assert.equal(await page.$eval("#Form1-Edit3", field => field.tabIndex), -1);
-    // The window opens with the focus on its first tab stop; Tab goes
-    // through the others in order, Edit3 left out.
+    // The window opens with the focus on its first tab stop; Tab goes on
+    // along the buttons, the formula's symbols and counts, VALIDER, the
+    // result and the log, Edit3 left out as on the desktop.
     assert.equal(await focused(page), "#Form1-Button1");
-    const stops = form1.tabstops.filter(name => name !== "Edit3");
-    const order = [];
-    for (const _ of stops.slice(1)) {
+    const order = ["Button4", "Button3", "Edit1", "Edit2", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit10",
+                   "Edit11", "Edit12", "Button2", "Edit9", "Memo1"];
+    const found = [];
+    for (const _ of order) {
       await page.keyboard.press("Tab");
-      order.push(await focused(page));
+      found.push(await focused(page));
     }
-    assert.deepEqual(order, stops.slice(1).map(name => `#Form1-${name}`));
+    assert.deepEqual(found, order.map(name => `#Form1-${name}`));
     await closePage(page);
   });
 });

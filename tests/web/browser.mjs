@@ -186,6 +186,42 @@ export function click(page, id) {
   return page.click(`#${id}`);
 }
 
+// The centre of the control `id`, brought into view first, in viewport
+// coordinates.
+export function centreOf(page, id) {
+  return page.$eval(`#${id}`, element => {
+    element.scrollIntoView({ block: "center", inline: "center" });
+    const { left, top, width, height } = element.getBoundingClientRect();
+    return { x: left + width / 2, y: top + height / 2 };
+  });
+}
+
+// A tap at the centre of the control `id` (a page with touch emulated).
+export async function tap(page, id) {
+  const { x, y } = await centreOf(page, id);
+  await page.touchscreen.tap(x, y);
+}
+
+// How far the page, and each open dialog, reaches beyond its width: an
+// empty list when nothing needs a horizontal scroll.
+export function horizontalOverflow(page) {
+  return page.evaluate(() => {
+    const found = [];
+    const root = document.documentElement;
+    if (root.scrollWidth > root.clientWidth)
+      found.push(`the page is ${root.scrollWidth} px wide in a viewport of ${root.clientWidth} px`);
+    for (const dialog of document.querySelectorAll("dialog[open]")) {
+      const { left, right } = dialog.getBoundingClientRect();
+      const name = dialog.id ? `#${dialog.id}` : "a box";
+      if (left < -0.5 || right > root.clientWidth + 0.5)
+        found.push(`${name} spans ${left}–${right} px in a viewport of ${root.clientWidth} px`);
+      if (dialog.scrollWidth > dialog.clientWidth)
+        found.push(`${name} holds ${dialog.scrollWidth} px of width in ${dialog.clientWidth} px`);
+    }
+    return found;
+  });
+}
+
 // Replaces the text of the field `id` as a pupil does: a click in it, Ctrl+A
 // and the new text typed (Backspace for an empty text).
 export async function enter(page, id, text) {

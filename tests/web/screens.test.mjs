@@ -1,14 +1,19 @@
-// The site on different screens: no text clipped at the design size, with the
-// fonts the page asks for and with its own web font alone; the main window
-// and the molar-mass window fitting a phone's width; the worked example
-// done on an emulated phone, Android tablet and iPad by touch and on-screen
-// keyboard (chromium's device emulation); the keyboard each field asks for.
+// The site on different screens. At the design size: no text clipped, with
+// the fonts the page asks for, with its own web font alone, and with wider
+// glyphs than the design's. Below a window's designed width: one column in
+// reading order, every label with its field and unit, buttons across the
+// column, the formula's shape kept, texts of 16 px and more in the layouts'
+// order of sizes, targets of 44 × 44 px and more 8 px apart, no horizontal
+// scroll from 320 px up, browser zoom that makes text grow, logs wrapped on
+// screen only. The worked example on emulated phones, an Android tablet and
+// an iPad by touch and on-screen keyboard (chromium's device emulation); the
+// keyboard each field asks for.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, logLines, openMolarMassWindow,
-  screenshot, siteSession, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, horizontalOverflow, logLines,
+  openMolarMassWindow, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
 const session = siteSession();
@@ -93,6 +98,18 @@ describe("at the design size", () => {
     assert.deepEqual(await clippedControls(page), []);
     await closePage(page);
   });
+
+  // WebKit rounds each glyph's advance to whole pixels, and a school PC may
+  // draw the design font wider: every glyph a little wider than the design's
+  // must still show every label and button whole.
+  test("no label or button is clipped when every glyph is wider than the design's", async () => {
+    const page = await session.open();
+    await page.addStyleTag({ content: "#Form2 .control, #Form1 .control { letter-spacing: 0.6px; }" });
+    await bothWindowsUsed(page);
+    await screenshot(page, "clipping-wider-glyphs");
+    assert.deepEqual(await clippedControls(page), []);
+    await closePage(page);
+  });
 });
 
 test("each field asks for the on-screen keyboard of what it holds", async () => {
@@ -114,71 +131,301 @@ test("each field asks for the on-screen keyboard of what it holds", async () => 
   await closePage(page);
 });
 
-// How far the window `id` reaches across the viewport.
-function span(page, id) {
-  return page.evaluate(id => {
-    const { left, right } = document.getElementById(id).getBoundingClientRect();
-    return { left, right, width: innerWidth };
-  }, id);
+
+// The layouts' controls on the page, in DOM order, with their box, their
+// font and their kind: { id, name, className, tag, classes, left, top, right,
+// bottom, fontSize, weight, inFormula }. Group boxes give their title's
+// font.
+function controlBoxes(page, window) {
+  return page.evaluate(window => [...document.querySelectorAll(`#${window} .control`)].map(element => {
+    const { left, top, right, bottom } = element.getBoundingClientRect();
+    const style = getComputedStyle(element.localName === "fieldset" ? element.querySelector("legend") : element);
+    return { id: element.id, name: element.id.slice(window.length + 1), tag: element.localName,
+             classes: [...element.classList], inFormula: element.closest(".formula") !== null, left, top, right, bottom,
+             fontSize: parseFloat(style.fontSize), weight: Number(style.fontWeight) };
+  }), window);
 }
 
-function assertFits(found, what) {
-  assert.ok(found.left >= -0.5 && found.right <= found.width + 0.5,
-            `${what} spans ${found.left}–${found.right} px, in a viewport ${found.width} px wide`);
+// The content box of the window `window`'s column.
+function column(page, window) {
+  return page.evaluate(window => {
+    const element = document.querySelector(`#${window} .window`);
+    const style = getComputedStyle(element);
+    const { left, right } = element.getBoundingClientRect();
+    return { left: left + parseFloat(style.paddingLeft), right: right - parseFloat(style.paddingRight) };
+  }, window);
 }
 
-test("on a phone-sized screen both windows and a box fit the width", async () => {
-  const page = await session.open({
-    prepare: page => page.setViewport({ width: 412, height: 915 }),
+const near = (a, b) => Math.abs(a - b) <= 1;
+const sameLine = (a, b) => a.top < b.bottom && b.top < a.bottom;
+const narrowWidths = [320, 390];
+
+// What is wrong with the one-column layout of `window` ("Form2" or "Form1",
+// open): the controls in DOM order must read in order on screen, each after
+// the one before it on the same line or below it; a caption right above its
+// field, the field's unit beside it; buttons across the column.
+async function columnProblems(page, window) {
+  const controls = (await controlBoxes(page, window)).filter(control => control.tag !== "fieldset");
+  const { left, right } = await column(page, window);
+  const problems = [];
+  controls.forEach((control, index) => {
+    const before = controls[index - 1];
+    if (before && !(control.top >= before.bottom - 1 || (sameLine(before, control) && control.left >= before.right - 1)))
+      problems.push(`#${control.id} is neither after #${before.id} on its line nor below it`);
+    if (control.tag === "button" && !(near(control.left, left) && near(control.right, right)))
+      problems.push(`the button #${control.id} spans ${control.left}–${control.right}, the column ${left}–${right}`);
+    const field = controls[index + 1];
+    if (control.classes.includes("caption")
+        && !(control.bottom <= field.top + 1 && field.top - control.bottom <= 16 && near(control.left, field.left)))
+      problems.push(`the caption #${control.id} is not right above its field #${field.id}`);
+    if (before?.classes.includes("field") && control.classes.includes("label") && !control.classes.includes("caption")
+        && !control.inFormula && !(sameLine(before, control) && control.left >= before.right && control.left - before.right <= 16))
+      problems.push(`the unit #${control.id} is not beside its field #${before.id}`);
   });
-  assertFits(await span(page, "Form2"), "the main window");
+  return problems;
+}
+
+describe("below a window's designed width", () => {
+  for (const width of narrowWidths) {
+    test(`at ${width} px each window is one column in reading order: captions above their fields, units beside them, buttons across, results then the log at full width`, async () => {
+      const page = await session.open({ prepare: page => page.setViewport({ width, height: 800 }) });
+      assert.deepEqual(await columnProblems(page, "Form2"), []);
+      const main = Object.fromEntries((await controlBoxes(page, "Form2")).map(control => [control.name, control]));
+      const { left, right } = await column(page, "Form2");
+      assert.ok(main.Edit24.top > main.Edit23.bottom && main.aide.top > main.Edit25.bottom,
+                "the results come after the inputs, the log after the results");
+      for (const name of ["GroupBox1", "GroupBox2"])
+        assert.ok(near(main[name].left, left) && near(main[name].right, right), `#Form2-${name} spans the column`);
+      assert.ok(main.aide.right - main.aide.left >= right - left - 32, "the log spans its box");
+      await screenshot(page, `narrow-${width}-main`);
+
+      await openMolarMassWindow(page);
+      assert.deepEqual(await columnProblems(page, "Form1"), []);
+      const molar = Object.fromEntries((await controlBoxes(page, "Form1")).map(control => [control.name, control]));
+      assert.ok(molar.Edit9.top > molar.Edit12.bottom && molar.Memo1.top > molar.Edit9.bottom,
+                "the result comes after the formula, the log after the result");
+      await screenshot(page, `narrow-${width}-molar-mass`);
+      await closePage(page);
+    });
+
+    test(`at ${width} px the molar-mass window keeps the shape of the formula`, async () => {
+      const page = await session.open({ prepare: page => page.setViewport({ width, height: 800 }) });
+      await openMolarMassWindow(page);
+      const at = Object.fromEntries((await controlBoxes(page, "Form1")).map(control => [control.name, control]));
+      const slots = [["Edit1", "Edit2"], ["Edit3", "Edit4"], ["Edit5", "Edit6"], ["Edit7", "Edit8"], ["Edit10", "Edit11"]];
+      const problems = [];
+      slots.forEach(([symbol, count], index) => {
+        if (!(sameLine(at[symbol], at[count]) && at[count].left >= at[symbol].right && at[count].bottom >= at[symbol].bottom - 1))
+          problems.push(`the count #${count} is not beside its symbol #${symbol}, and as low`);
+        const next = slots[index + 1]?.[0];
+        if (next && !(at[next].top >= at[symbol].bottom || (sameLine(at[symbol], at[next]) && at[next].left > at[count].right)))
+          problems.push(`slot ${index + 2} (#${next}) does not come after slot ${index + 1}`);
+      });
+      const [open, close] = [at.Label4, at.Label5];
+      for (const name of ["Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"])
+        if (!(at[name].bottom <= open.top + 1 || at[name].right <= open.left))
+          problems.push(`#${name}, before the group, is not before its "("`);
+      for (const name of ["Edit7", "Edit8", "Edit10", "Edit11"]) {
+        const inside = at[name].left >= open.right - 1 && at[name].right <= close.left + 1;
+        const middle = (at[name].top + at[name].bottom) / 2;
+        if (!inside || middle < open.top || middle > open.bottom || middle < close.top || middle > close.bottom)
+          problems.push(`#${name} is not enclosed by the brackets`);
+      }
+      if (!(sameLine(close, at.Edit12) && at.Edit12.left >= close.right))
+        problems.push('the multiplier #Edit12 is not right after the ")"');
+      assert.deepEqual(problems, []);
+      await closePage(page);
+    });
+  }
+
+  // The layouts' font sizes go from 11 to 96 px.
+  test("every text is 16 px or more, in the layouts' order of sizes, with their bold faces", async () => {
+    const page = await session.open({ prepare: page => page.setViewport({ width: 390, height: 844 }) });
+    await openMolarMassWindow(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    const small = await page.evaluate(() => {
+      const texts = [...document.querySelectorAll("body *")].filter(element =>
+        element.checkVisibility() && (["input", "textarea"].includes(element.localName)
+          || [...element.childNodes].some(node => node.nodeType === Node.TEXT_NODE && node.textContent.trim())));
+      return texts.filter(element => parseFloat(getComputedStyle(element).fontSize) < 16)
+        .map(element => `${element.localName}#${element.id} "${(element.value ?? element.textContent).slice(0, 30)}" ` +
+                        `at ${getComputedStyle(element).fontSize}`);
+    });
+    assert.deepEqual(small, []);
+    const problems = [];
+    for (const [form, window] of [[form2, "Form2"], [form1, "Form1"]]) {
+      const found = Object.fromEntries((await controlBoxes(page, window)).map(control => [control.name, control]));
+      const sized = form.widgets.filter(widget => widget.fontPixelSize);
+      for (const widget of sized) {
+        if ((found[widget.name].weight >= 600) !== Boolean(widget.bold))
+          problems.push(`#${window}-${widget.name} has a font weight of ${found[widget.name].weight}`);
+        for (const other of sized) {
+          const [designed, reflowed] = [Math.sign(widget.fontPixelSize - other.fontPixelSize),
+                                        Math.sign(found[widget.name].fontSize - found[other.name].fontSize)];
+          if (designed !== reflowed)
+            problems.push(`#${window}-${widget.name} and #${other.name}: designed ${widget.fontPixelSize} and ` +
+                          `${other.fontPixelSize} px, shown ${found[widget.name].fontSize} and ${found[other.name].fontSize} px`);
+        }
+      }
+    }
+    assert.deepEqual(problems, []);
+    await closePage(page);
+  });
+
+  // The targets of the top-most modal dialog, or of the page: each at least
+  // 44 × 44 px, and at least 8 px from every other.
+  function targetProblems(page) {
+    return page.evaluate(() => {
+      const modal = [...document.querySelectorAll("dialog[open]")].filter(dialog => dialog.matches(":modal")).at(-1);
+      const targets = [...(modal ?? document).querySelectorAll("button, input, textarea, a[href]")]
+        .filter(element => element.checkVisibility())
+        .map(element => ({ id: element.id || `${element.localName} "${element.textContent.trim().slice(0, 20)}"`,
+                           box: element.getBoundingClientRect() }));
+      const problems = [];
+      targets.forEach(({ id, box }, index) => {
+        if (box.width < 44 - 0.5 || box.height < 44 - 0.5)
+          problems.push(`${id} is ${box.width} × ${box.height} px`);
+        for (const other of targets.slice(index + 1)) {
+          const gap = Math.max(other.box.left - box.right, box.left - other.box.right,
+                               other.box.top - box.bottom, box.top - other.box.bottom);
+          if (gap < 8 - 0.5)
+            problems.push(`${id} and ${other.id} are ${gap} px apart`);
+        }
+      });
+      return problems;
+    });
+  }
+
+  test("every target is 44 × 44 px or more and 8 px or more from the next, in the windows, the calculator and a box", async () => {
+    const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
+    const states = {};
+    states.main = await targetProblems(page);
+    await openMolarMassWindow(page);
+    states.molarMass = await targetProblems(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await page.keyboard.type("1+2");
+    await page.keyboard.press("Enter");
+    states.calculator = await targetProblems(page);
+    await page.keyboard.press("Escape");
+    await click(page, "Form1-Button4");
+    await box(page);
+    states.box = await targetProblems(page);
+    assert.deepEqual(states, { main: [], molarMass: [], calculator: [], box: [] });
+    await closeBox(page);
+    await closePage(page);
+  });
+});
+
+test("nothing needs a horizontal scroll from 320 px up, in either layout", async () => {
+  const page = await session.open({ prepare: page => page.setViewport({ width: 320, height: 700 }) });
+  await enterAll(page, workedExample.inputs);
+  await click(page, "Form2-Button25");
+  await waitForLogLines(page, "Form2-aide", 40);
   await openMolarMassWindow(page);
-  assertFits(await span(page, "Form1"), "the molar-mass window");
+  await click(page, "Form1-Button2");
+  await waitForLogLines(page, "Form1-Memo1", 12);
+  const found = {};
+  const each = async state => {
+    for (const width of [320, 360, 412, 600, 718, 719, 730, 731, 1024]) {
+      await page.setViewport({ width, height: 700 });
+      const overflow = await horizontalOverflow(page);
+      if (overflow.length)
+        found[`${state} at ${width} px`] = overflow;
+    }
+  };
+  await each("the molar-mass window");
+  await click(page, "Form1-Button53");
+  await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+  await each("the calculator");
+  await page.keyboard.press("Escape");
   await click(page, "Form1-Button3");
   await box(page);
-  const handle = await page.$("dialog.box[open]");
-  assertFits(await handle.evaluate(dialog => {
-    const { left, right } = dialog.getBoundingClientRect();
-    return { left, right, width: innerWidth };
-  }), "the box");
-  await handle.dispose();
-  await screenshot(page, "phone-size");
+  await each("a box");
   await closeBox(page);
+  await each("the main window");
+  assert.deepEqual(found, {});
+  await closePage(page);
+});
+
+// Browser zoom is a narrower viewport in CSS pixels, each drawn on more
+// device pixels: a 1280-px window at 200 % is 640 CSS px wide, at 400 % 320.
+test("zoomed to 200 % every text is twice its size or more, and at 400 % it grows again with no horizontal scroll", async () => {
+  const page = await session.open();
+  const sizes = async zoom => {
+    await page.setViewport({ width: 1280 / zoom, height: 1024 / zoom, deviceScaleFactor: zoom });
+    return Object.fromEntries([...await controlBoxes(page, "Form2"), ...await controlBoxes(page, "Form1")]
+      .map(control => [control.id, control.fontSize * zoom]));
+  };
+  await openMolarMassWindow(page);
+  const [normal, double, quadruple] = [await sizes(1), await sizes(2), await sizes(4)];
+  assert.deepEqual(await horizontalOverflow(page), [], "no horizontal scroll at 400 %");
+  const problems = Object.keys(normal).flatMap(id => [
+    ...double[id] < 2 * normal[id] ? [`${id}: ${normal[id]} device px at 100 %, ${double[id]} at 200 %`] : [],
+    ...quadruple[id] <= double[id] ? [`${id}: ${double[id]} device px at 200 %, ${quadruple[id]} at 400 %`] : [],
+  ]);
+  assert.deepEqual(problems, []);
+  await closePage(page);
+});
+
+// The core's log lines are long; a narrow screen wraps them, and only on
+// screen: what a pupil copies from the log is the core's lines.
+test("a log is wrapped on screen only: it needs no horizontal scroll, and copying it gives the core's lines", async () => {
+  const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
+  if (!firefox)
+    await page.browserContext().overridePermissions(new URL(page.url()).origin, ["clipboard-read", "clipboard-write"]);
+  await click(page, "Form2-Button31");
+  await enterAll(page, workedExample.inputs);
+  await click(page, "Form2-Button25");
+  const lines = await waitForLogLines(page, "Form2-aide", 25);
+  const shown = await page.$eval("#Form2-aide", log => ({
+    overflow: log.scrollWidth - log.clientWidth,
+    wrapped: log.scrollHeight > log.value.split("\n").length * parseFloat(getComputedStyle(log).lineHeight) + 8,
+    hardWrap: log.getAttribute("wrap"),
+  }));
+  assert.deepEqual(shown, { overflow: 0, wrapped: true, hardWrap: null });
+  await page.focus("#Form2-aide");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.press("c");
+  await page.keyboard.up("Control");
+  const copied = firefox
+    ? await page.$eval("#Form2-aide", log => log.value.slice(log.selectionStart, log.selectionEnd))
+    : await page.evaluate(() => navigator.clipboard.readText());
+  assert.deepEqual(copied.split("\n"), lines);
+  assert.deepEqual(lines.slice(-21), workedExample.log);
   await closePage(page);
 });
 
 // Chromium's device emulation (puppeteer's viewport and user agent are CDP
 // Emulation underneath): a touch screen, the page laid out for a mobile
-// browser, and the user agent of the device's browser.
+// browser, and the user agent of the device's browser. Phones and a 7-inch
+// tablet held upright are narrower than the main window and get one column;
+// an iPad held upright is wider and gets the designed geometry.
+const android = "Mozilla/5.0 (Linux; Android 14; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0.0.0";
 const devices = [
-  { name: "an Android phone held upright", width: 412, height: 915, deviceScaleFactor: 2.625,
-    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) " +
-               "Chrome/124.0.0.0 Mobile Safari/537.36" },
-  { name: "an Android tablet", width: 800, height: 1280, deviceScaleFactor: 2,
-    userAgent: "Mozilla/5.0 (Linux; Android 13; SM-X200) AppleWebKit/537.36 (KHTML, like Gecko) " +
-               "Chrome/124.0.0.0 Safari/537.36" },
+  { name: "an Android phone 360 px wide", width: 360, height: 800, deviceScaleFactor: 3,
+    userAgent: `${android} Mobile Safari/537.36` },
+  { name: "an Android phone 412 px wide", width: 412, height: 915, deviceScaleFactor: 2.625,
+    userAgent: `${android} Mobile Safari/537.36` },
+  { name: "an iPhone", width: 390, height: 844, deviceScaleFactor: 3,
+    userAgent: "Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) " +
+               "Version/17.4 Mobile/15E148 Safari/604.1" },
+  { name: "an Android tablet held upright", width: 600, height: 960, deviceScaleFactor: 2,
+    userAgent: `${android} Safari/537.36` },
   // iPadOS's Safari says it is a Macintosh.
-  { name: "an iPad", width: 820, height: 1180, deviceScaleFactor: 2,
+  { name: "an iPad held upright", width: 820, height: 1180, deviceScaleFactor: 2, designed: true,
     userAgent: "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) " +
                "Version/17.4 Safari/605.1.15" },
 ];
 const resetLog = ["Remarque préliminaire", "le séparateur pour les nombres décimaux",
                   "est soit la virgule soit le point", "suivant les ordinateurs."];
 
-// A tap at the centre of the control `id`, brought into view first.
-async function tap(page, id) {
-  const { x, y } = await page.$eval(`#${id}`, element => {
-    element.scrollIntoView({ block: "center", inline: "center" });
-    const { left, top, width, height } = element.getBoundingClientRect();
-    return { x: left + width / 2, y: top + height / 2 };
-  });
-  await page.touchscreen.tap(x, y);
-}
-
 describe("on emulated touch devices", { skip: firefox && "device emulation is chromium's (CDP)" }, () => {
   for (const device of devices) {
-    test(`on ${device.name}, the worked example is done by touch and on-screen keyboard`, async () => {
-      const { name, userAgent, ...screen } = device;
+    test(`on ${device.name}, the worked example and the molar mass are done by touch and on-screen keyboard`, async () => {
+      const { name, userAgent, designed = false, ...screen } = device;
       const page = await session.open({
         prepare: async page => {
           await page.setViewport({ ...screen, isMobile: true, hasTouch: true });
@@ -190,7 +437,8 @@ describe("on emulated touch devices", { skip: firefox && "device emulation is ch
                        { touch: true, width: device.width, userAgent }, "the device is emulated");
       // The page keeps to the device's width: the browser need not zoom out.
       assert.equal(await page.evaluate(() => innerWidth), device.width, "the viewport's width");
-      assertFits(await span(page, "Form2"), "the main window");
+      assert.equal(await page.$eval("#Form2 .window", window => getComputedStyle(window).position === "relative"),
+                   designed, designed ? "the designed geometry" : "one column");
 
       // A new solution empties the fields; each is tapped and typed into
       // with the on-screen keyboard, which inserts text (CDP
@@ -208,10 +456,14 @@ describe("on emulated touch devices", { skip: firefox && "device emulation is ch
                        [...resetLog, ...workedExample.log]);
       assert.equal(await valueOf(page, "Form2-Edit24"), workedExample.scientific);
       assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
+      assert.deepEqual(await horizontalOverflow(page), []);
       await screenshot(page, `device-${screen.width}x${screen.height}`);
 
       await openMolarMassWindow(page, tap);
-      assertFits(await span(page, "Form1"), "the molar-mass window");
+      await tap(page, "Form1-Button2");
+      assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).at(-2), "on trouve M =249.7 g/mol");
+      assert.deepEqual(await horizontalOverflow(page), []);
+      await screenshot(page, `device-${screen.width}x${screen.height}-molar-mass`);
       await tap(page, "Form1-close");
       await waitUntil(page, "the molar-mass window to close", () => !document.getElementById("Form1").open);
       await closePage(page);

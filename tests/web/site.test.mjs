@@ -46,10 +46,12 @@ describe("in a browser whose language is English", () => {
   before(async () => { browser = await launch("en-US"); });
   after(async () => { await browser.close(); });
 
-  test("the page is French, named after the main window, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
+  test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
     const page = await open(browser, server.url);
     assert.equal(await page.title(), form2.caption);
     assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
+    assert.match(await page.$eval("meta[name=description]", meta => meta.content), /masse molaire.*solution/,
+                 "a search engine's summary of the page");
     const found = await page.evaluate(async () => {
       const status = async url => (await fetch(url, { method: "HEAD", cache: "no-store" })).status;
       const links = [...document.querySelectorAll("a[href]")].map(link => link.href)
@@ -106,7 +108,7 @@ describe("in a browser whose language is English", () => {
       };
       const expectedKinds = {
         QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { tag: "textarea" },
-        QPushButton: { tag: "button", type: "button" }, QLabel: { tag: "span", label: true },
+        QPushButton: { tag: "button", type: "button" }, QLabel: { label: true },
         QGroupBox: { tag: "fieldset" },
       };
       form.widgets.forEach((widget, index) => {
@@ -218,25 +220,6 @@ describe("in a browser whose language is English", () => {
     assert.deepEqual(await waitForLogLines(page, "Form2-aide", firstSeven.length + 21),
                      [...firstSeven, ...workedExample.log]);
     assert.equal(await valueOf(page, "Form2-Edit24"), workedExample.scientific);
-    await closePage(page);
-  });
-
-  test("the calculator buttons do nothing", async () => {
-    const page = await open(browser, server.url);
-    const help = await logLines(page, "Form2-aide");
-    const pages = (await browser.pages()).length;
-    // A box or a window opened by the calculator button would stop the
-    // validation clicked after it.
-    await click(page, "Form2-Button52");
-    await click(page, "Form2-Button25");
-    assert.equal((await waitForLogLines(page, "Form2-aide", help.length + 21)).length, help.length + 21);
-    await click(page, "Form2-Button21");
-    await molarMassWindow(page, { open: true });
-    await click(page, "Form1-Button53");
-    await click(page, "Form1-Button2");
-    assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12);
-    assert.equal(await boxCount(page), 0);
-    assert.equal((await browser.pages()).length, pages, "no window was opened");
     await closePage(page);
   });
 
@@ -359,27 +342,41 @@ test("after a first visit the site works offline", async () => {
   }
 });
 
-test("a browser without WebAssembly gets a French explanation", async () => {
-  const browser = await launch("en-US");
-  try {
-    const page = await open(browser, server.url, {
-      waitForReady: false,
-      prepare: async page => {
-        await page.setViewport({ width: 1280, height: 1024 });
-        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-      },
-    });
-    await waitUntil(page, 'the page to say it has no WebAssembly (<html data-etat="sans-webassembly">)',
-                    () => document.documentElement.dataset.etat === "sans-webassembly",
-                    { observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
-    const explanation = await page.$eval("#sans-webassembly",
-                                         element => element.checkVisibility() && element.textContent);
-    assert.ok(explanation, "#sans-webassembly is visible");
-    assert.match(explanation, /WebAssembly/);
-    assert.match(explanation, /\b(navigateur|Dosivane)\b/, "the explanation is French");
-    await screenshot(page, "without-webassembly");
-    await closePage(page);
-  } finally {
-    await browser.close();
-  }
-});
+// What a browser lacks, taken away before the page runs, and the French
+// page that explains it instead of windows that would do nothing: Safari
+// before 15.4 has no <dialog>, iOS's Lockdown Mode no WebAssembly.
+const oldBrowsers = [
+  { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "sans-webassembly",
+    mentions: /WebAssembly/ },
+  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "sans-dialogue",
+    mentions: /Safari 15\.4/ },
+];
+for (const { lacks, remove, section, mentions } of oldBrowsers) {
+  test(`a browser without ${lacks} gets a French explanation instead of the windows`, async () => {
+    const browser = await launch("en-US");
+    try {
+      const page = await open(browser, server.url, {
+        waitForReady: false,
+        prepare: async page => {
+          await page.setViewport({ width: 1280, height: 1024 });
+          await page.evaluateOnNewDocument(remove);
+        },
+      });
+      await waitUntil(page, `the page to say it lacks ${lacks} (<html data-etat="${section}">)`,
+                      section => document.documentElement.dataset.etat === section,
+                      { args: [section], observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+      const shown = await page.evaluate(section => ({
+        explanation: document.getElementById(section).checkVisibility() && document.getElementById(section).textContent,
+        windows: document.getElementById("Form2").checkVisibility(),
+      }), section);
+      assert.ok(shown.explanation, `#${section} is visible`);
+      assert.equal(shown.windows, false, "the windows are hidden");
+      assert.match(shown.explanation, mentions);
+      assert.match(shown.explanation, /\bnavigateur\b/, "the explanation is French");
+      await screenshot(page, `without-${lacks}`);
+      await closePage(page);
+    } finally {
+      await browser.close();
+    }
+  });
+}

@@ -1,0 +1,93 @@
+// axe-core's automated check (its WCAG 2.0, 2.1 and 2.2 A and AA rules and
+// its best practices) on every state a pupil meets, on a desktop screen
+// (the designed layout) and on a phone's (one column): the page, the worked
+// example, each kind of box, the molar-mass window before and after
+// "VALIDER", a box over it, the calculator and the end page.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { test } from "node:test";
+
+import {
+  box, click, closeBox, closePage, enter, enterAll, openMolarMassWindow, siteSession, waitForLogLines, waitUntil,
+  workedExample,
+} from "./browser.mjs";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const tags = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"];
+
+const session = siteSession();
+
+// The violations axe finds in the page as it is: { rule: [targets] }.
+async function violations(page) {
+  if (!await page.evaluate(() => "axe" in window))
+    await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async tags => {
+    const { violations } = await window.axe.run(document, { runOnly: { type: "tag", values: tags },
+                                                            resultTypes: ["violations"] });
+    return Object.fromEntries(violations.map(violation => [
+      `${violation.id} (${violation.help})`, violation.nodes.map(node => node.target.join(" ")),
+    ]));
+  }, tags);
+}
+
+for (const [width, height] of [[1280, 1024], [390, 844]]) {
+  test(`at ${width} px axe finds no violation in any state of the page`, async () => {
+    const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+    const found = {};
+    const check = async state => {
+      const seen = await violations(page);
+      if (Object.keys(seen).length)
+        found[state] = seen;
+    };
+    await check("the page");
+    const help = (await page.$eval("#Form2-aide", log => log.value)).split("\n").length;
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    await waitForLogLines(page, "Form2-aide", help + 21);
+    await check("the worked example");
+
+    await enter(page, "Form2-Edit22", "");
+    await click(page, "Form2-Button25");
+    await box(page);
+    await check("the plain box");
+    await closeBox(page);
+    await box(page);
+    await check("the error box");
+    await closeBox(page);
+    await enter(page, "Form2-Edit22", "abc");
+    await click(page, "Form2-Button25");
+    await box(page);
+    await check("the information box");
+    await closeBox(page);
+    await closeBox(page);
+
+    await openMolarMassWindow(page);
+    await check("the molar-mass window");
+    await click(page, "Form1-Button2");
+    await waitForLogLines(page, "Form1-Memo1", 12);
+    await check("the molar-mass window after VALIDER");
+    await click(page, "Form1-Button4");
+    await box(page);
+    await check("a box over the molar-mass window");
+    await closeBox(page);
+
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await page.keyboard.type("1/4");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("/0");
+    await page.keyboard.press("Enter");
+    await check("the calculator with a result and an error");
+    await page.keyboard.press("Escape");
+    await click(page, "Form1-close");
+
+    await click(page, "Form2-Button22");
+    await box(page);
+    await closeBox(page);
+    await waitUntil(page, "the end page", () => document.getElementById("fin").checkVisibility());
+    await check("the end page");
+    assert.deepEqual(found, {});
+    await closePage(page);
+  });
+}
