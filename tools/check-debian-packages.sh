@@ -7,6 +7,8 @@
 # - its copyright file parses as a machine-readable (DEP-5) copyright file,
 #   which lintian checks in source packages only;
 # - the latest entry of its changelog is the package's version;
+# - mandoc -Tlint finds nothing to warn about in its manual pages, dates
+#   included, which lintian does not read;
 # - hardening-check on every ELF file it installs: position-independent
 #   executable, stack protector, _FORTIFY_SOURCE functions, read-only
 #   relocations and immediate binding. Control-flow protection
@@ -43,8 +45,14 @@ except (Error, OSError) as error:
     sys.exit(f"    {error}")
 PY
 }
+# hardening-check disassembles with the host's objdump, which cannot read
+# another architecture's code, for a check of x86 code alone (stack clash
+# protection, not required): that complaint is left out.
 hardened() { # ELF file
-  hardening-check --nocfprotection "$1" | sed 's/^/    /'
+  hardening-check --nocfprotection "$1" 2> >(grep -v "can't disassemble for architecture" >&2) | sed 's/^/    /'
+}
+manual_page_clean() { # manual page, compressed
+  gzip -dc "$1" | mandoc -Tlint -W warning
 }
 changelog_version_is() { # changelog.gz, version
   gzip -dc "$1" >"$work/changelog"
@@ -63,6 +71,9 @@ for deb in "$@"; do
   doc=$tree/usr/share/doc/$package
   check "$name: its copyright file is machine-readable" copyright_parses "$doc/copyright"
   check "$name: its changelog's latest entry is version $version" changelog_version_is "$doc/changelog.gz" "$version"
+  while IFS= read -r -d '' page; do
+    check "$name: mandoc -Tlint finds nothing to warn about in /${page#"$tree"/}" manual_page_clean "$page"
+  done < <(find "$tree/usr/share/man" -type f -name '*.gz' -print0 2>/dev/null | LC_ALL=C sort -z)
   while IFS= read -r -d '' file; do
     [ "$(od -An -tx1 -N4 "$file" | tr -d ' \n')" = 7f454c46 ] || continue
     check "$name: hardening-check /${file#"$tree"/}" hardened "$file"

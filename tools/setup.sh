@@ -21,8 +21,8 @@ DOSIVANE_TEST_PACKAGES=(
 )
 # Packages to check Debian packages as Debian does (tools/check-debian-packages.sh):
 # lintian, hardening-check (devscripts) with the readelf of binutils, the
-# DEP-5 parser of python3-debian and dpkg-parsechangelog (dpkg-dev).
-DOSIVANE_DEBIAN_CHECK_PACKAGES=(lintian devscripts binutils python3-debian dpkg-dev gzip)
+# DEP-5 parser of python3-debian, dpkg-parsechangelog (dpkg-dev) and mandoc.
+DOSIVANE_DEBIAN_CHECK_PACKAGES=(lintian devscripts binutils python3-debian dpkg-dev gzip mandoc)
 # Packages to build Qt for Windows from Debian's source with mingw-w64: the
 # host's Qt tools and CMake files serve the cross build.
 DOSIVANE_WINDOWS_QT_PACKAGES=(
