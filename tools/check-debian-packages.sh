@@ -49,7 +49,7 @@ PY
 # another architecture's code, for a check of x86 code alone (stack clash
 # protection, not required): that complaint is left out.
 hardened() { # ELF file
-  hardening-check --nocfprotection "$1" 2> >(grep -v "can't disassemble for architecture" >&2) | sed 's/^/    /'
+  hardening-check --nocfprotection "$1" 2> >(grep -v -e "can't disassemble for architecture" -e '^$' >&2) | sed 's/^/    /'
 }
 manual_page_clean() { # manual page, compressed
   gzip -dc "$1" | mandoc -Tlint -W warning
