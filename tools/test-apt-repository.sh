@@ -134,6 +134,9 @@ write_debian_sources() {
     # dpkg's output goes straight to the log, without the terminal that
     # apt would otherwise open on /dev/pts, which the root has not mounted.
     printf 'Dpkg::Use-Pty "0";\n'
+    # apt, unlike apt-get, deletes the packages it downloaded once they are
+    # installed: the test keeps them for its next run.
+    printf 'Binary::apt::APT::Keep-Downloaded-Packages "true";\n'
   } >"$root/etc/apt/apt.conf.d/90dosivane-test"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # The root is thrown away: dpkg need not sync each file it writes.
