@@ -31,12 +31,12 @@
 # latest self-signatures (gpg's export-minimal), whatever order and form
 # they are given in.
 #
-# Everything but the two signatures is reproducible: the same packages and the
-# same SOURCE_DATE_EPOCH (by default the time of the checkout's last commit)
-# and the same keys give the same bytes. Release's Date is SOURCE_DATE_EPOCH and it has no
-# Valid-Until; the indexes list the packages sorted by name; the compressed
-# indexes carry no name or time; the keyring package's files have that time
-# and fixed modes and owners.
+# Everything but the two signatures is reproducible: the same packages, the
+# same keys and the same SOURCE_DATE_EPOCH (by default the time of the
+# checkout's last commit) give the same bytes. Release's Date is
+# SOURCE_DATE_EPOCH and it has no Valid-Until; the indexes list the packages
+# sorted by name; the compressed indexes carry no name or time; the keyring
+# package's files have that time and fixed modes and owners.
 #
 # The tool is apt-ftparchive (apt-utils): it writes an index or a Release from
 # the files it is shown and keeps nothing between runs, while reprepro keeps
@@ -141,7 +141,7 @@ if $signed; then
   for file in "${extra_keys[@]}"; do
     [ -n "$file" ] || continue
     [ -f "$file" ] || fail "DOSIVANE_GPG_EXTRA_KEYS names $file, which is not a file"
-    gpg --batch --quiet --with-colons --show-keys "$file" 2>/dev/null | grep -q '^pub:' ||
+    "${keys_gpg[@]}" --with-colons --show-keys "$file" 2>/dev/null | grep -q '^pub:' ||
       fail "$file (DOSIVANE_GPG_EXTRA_KEYS) holds no OpenPGP public key"
     "${keys_gpg[@]}" --import "$file" 2>/dev/null || fail "the keys of $file (DOSIVANE_GPG_EXTRA_KEYS) could not be read"
   done
