@@ -2,14 +2,15 @@
 # Builds Dosivane's apt repository for Debian 12 (suite bookworm, component
 # main, architectures amd64 and arm64) from the given builds of the dosivane
 # package, with the dosivane-archive-keyring package (architecture all, of the
-# same version) that installs the repository's public key:
+# same version, with the same changelog) that installs the repository's
+# public keys:
 #   tools/apt-repository.sh OUT-DIR DEB...
 # OUT-DIR then holds
 #   dists/bookworm/Release, InRelease (clear-signed), Release.gpg (detached)
 #   dists/bookworm/main/binary-{amd64,arm64}/Packages, Packages.gz, Packages.xz
 #   pool/main/d/dosivane/dosivane_VERSION_ARCH.deb
 #   pool/main/d/dosivane-archive-keyring/dosivane-archive-keyring_VERSION_all.deb
-#   dosivane-archive-keyring.gpg  the public key, for a first install
+#   dosivane-archive-keyring.gpg  the public keys, for a first install
 #   dosivane.sources              the apt sources entry, address to fill in
 # and is replaced whole: it must be absent, empty, or a repository this
 # script made.
@@ -18,12 +19,24 @@
 # (its key id or fingerprint). Without both, the repository is unsigned, which
 # apt refuses; it has then neither the key nor the keyring package.
 #
-# Everything but the two signatures is reproducible: the same packages and the
-# same SOURCE_DATE_EPOCH (by default the time of the checkout's last commit)
-# give the same bytes. Release's Date is SOURCE_DATE_EPOCH and it has no
-# Valid-Until; the indexes list the packages sorted by name; the compressed
-# indexes carry no name or time; the keyring package's files have that time
-# and fixed modes and owners.
+# Further public keys: DOSIVANE_GPG_EXTRA_KEYS, files of OpenPGP public keys
+# (binary or armored, as gpg --export writes them) separated by colons. The
+# keyring, file and package, carries them beside the signing key, so that apt
+# accepts a repository signed by any of them. A change of key takes two
+# releases: one still signed by the old key whose keyring carries the new
+# one too (DOSIVANE_GPG_EXTRA_KEYS=new-key.gpg), which every machine that
+# updates installs; then releases signed by the new key, carrying the old one
+# for as long as the old key's releases may still be in use. The keys are in
+# the order of their fingerprints, each with its user IDs and only their
+# latest self-signatures (gpg's export-minimal), whatever order and form
+# they are given in.
+#
+# Everything but the two signatures is reproducible: the same packages, the
+# same keys and the same SOURCE_DATE_EPOCH (by default the time of the
+# checkout's last commit) give the same bytes. Release's Date is
+# SOURCE_DATE_EPOCH and it has no Valid-Until; the indexes list the packages
+# sorted by name; the compressed indexes carry no name or time; the keyring
+# package's files have that time and fixed modes and owners.
 #
 # The tool is apt-ftparchive (apt-utils): it writes an index or a Release from
 # the files it is shown and keeps nothing between runs, while reprepro keeps
@@ -65,6 +78,7 @@ else
 fi
 
 # The packages: builds of dosivane, one per architecture, all of one version.
+# The first one's changelog is also the keyring package's.
 version='' maintainer=''
 declare -A deb_of_arch=()
 for deb in "$@"; do
@@ -81,6 +95,7 @@ for deb in "$@"; do
   maintainer=$(dpkg-deb --field "$deb" Maintainer)
   deb_of_arch[$arch]=$deb
 done
+changelog_deb=$1
 
 # The repository is made beside OUT-DIR and moved into its place whole.
 mkdir -p "$(dirname "$out")"
@@ -114,8 +129,30 @@ if $signed; then
   [ "$(wc -l <<<"$fingerprints")" -eq 1 ] ||
     fail "'$DOSIVANE_GPG_KEY' names several secret keys in $DOSIVANE_GPG_HOME: $(paste -sd ' ' <<<"$fingerprints")"
   fingerprint=$fingerprints
-  "${gpg[@]}" --export --export-options export-minimal "$fingerprint" >"$work/$keyring_name.gpg"
-  [ -s "$work/$keyring_name.gpg" ] || fail "exporting the key $fingerprint gave nothing"
+
+  # The keyring: the signing key and the further keys, gathered in a
+  # GNUPGHOME of their own and exported one by one.
+  keys=$work/keys
+  mkdir -m 0700 "$keys"
+  keys_gpg=(gpg --homedir "$keys" --batch --quiet)
+  "${gpg[@]}" --export --export-options export-minimal "$fingerprint" | "${keys_gpg[@]}" --import 2>/dev/null ||
+    fail "exporting the key $fingerprint failed"
+  IFS=: read -r -a extra_keys <<<"${DOSIVANE_GPG_EXTRA_KEYS:-}"
+  for file in "${extra_keys[@]}"; do
+    [ -n "$file" ] || continue
+    [ -f "$file" ] || fail "DOSIVANE_GPG_EXTRA_KEYS names $file, which is not a file"
+    "${keys_gpg[@]}" --with-colons --show-keys "$file" 2>/dev/null | grep -q '^pub:' ||
+      fail "$file (DOSIVANE_GPG_EXTRA_KEYS) holds no OpenPGP public key"
+    "${keys_gpg[@]}" --import "$file" 2>/dev/null || fail "the keys of $file (DOSIVANE_GPG_EXTRA_KEYS) could not be read"
+  done
+  : >"$work/$keyring_name.gpg"
+  for key in $("${keys_gpg[@]}" --with-colons --list-keys |
+               awk -F: '$1 == "pub" { primary = 1; next } primary && $1 == "fpr" { print $10; primary = 0 }' |
+               LC_ALL=C sort); do
+    "${keys_gpg[@]}" --export --export-options export-minimal "$key" >>"$work/$keyring_name.gpg"
+  done
+  gpgconf --homedir "$keys" --kill all 2>/dev/null || true
+  rm -rf "$keys"
 
   # The keyring package, built by dpkg-deb from a tree whose every file has
   # the time SOURCE_DATE_EPOCH and fixed modes; dpkg-deb sorts the files,
@@ -124,6 +161,12 @@ if $signed; then
   install -d -m 0755 "$tree/DEBIAN" "$tree/usr/share/keyrings" "$tree/usr/share/doc/$keyring_name"
   install -m 0644 "$work/$keyring_name.gpg" "$tree/usr/share/keyrings/$keyring_name.gpg"
   install -m 0644 "$packaging/copyright" "$tree/usr/share/doc/$keyring_name/copyright"
+  # Both packages come from one source: the keyring package has the same
+  # changelog, compressed as it is.
+  dpkg-deb --fsys-tarfile "$changelog_deb" | tar -xO ./usr/share/doc/dosivane/changelog.gz \
+    >"$tree/usr/share/doc/$keyring_name/changelog.gz" 2>/dev/null ||
+    fail "$changelog_deb has no /usr/share/doc/dosivane/changelog.gz for the keyring package"
+  chmod 0644 "$tree/usr/share/doc/$keyring_name/changelog.gz"
   # Installed-Size as dpkg-gencontrol counts it: each file's size in KiB
   # rounded up, and one KiB for each folder.
   installed_size=$(cd "$tree" && find usr -printf '%y %s\n' |
@@ -175,17 +218,17 @@ if $signed; then
   sign=("${gpg[@]}" --yes --local-user "$fingerprint" --digest-algo SHA512)
   "${sign[@]}" --clearsign --output "dists/$suite/InRelease" "dists/$suite/Release"
   "${sign[@]}" --armor --detach-sign --output "dists/$suite/Release.gpg" "dists/$suite/Release"
-  # Both signatures verify against the exported key alone, as apt will check.
+  # Both signatures verify against the keyring alone, as apt will check.
   gpgv --keyring "$work/$keyring_name.gpg" "dists/$suite/InRelease" 2>/dev/null ||
-    fail "InRelease does not verify against the exported key $fingerprint"
+    fail "InRelease does not verify against the keyring made with $fingerprint"
   gpgv --keyring "$work/$keyring_name.gpg" "dists/$suite/Release.gpg" "dists/$suite/Release" 2>/dev/null ||
-    fail "Release.gpg does not verify against the exported key $fingerprint"
+    fail "Release.gpg does not verify against the keyring made with $fingerprint"
 fi
 
 cat >dosivane.sources <<EOF
 # Dosivane's apt repository: copy this file into /etc/apt/sources.list.d/ and
 # replace $placeholder_uri on the URIs line with the address the repository
-# is published at. The key that Signed-By names comes first from the file
+# is published at. The keys that Signed-By names come first from the file
 # $keyring_name.gpg published beside the repository, copied to that path, then
 # from the package $keyring_name.
 Types: deb

@@ -78,18 +78,20 @@ codesign() { # file
   mv "$signed" "$1"
 }
 
-# A Debian package made by CPack from a program-only build in FOLDER.
+# A Debian package made by CPack from a program-only build in FOLDER, with
+# Debian's hardening flags (dpkg-buildflags) for the preset's architecture.
 debian_package() { # preset, folder, then cmake options
   local preset=$1 folder=$2
   shift 2
-  cmake --preset "$preset" -B "$folder" -DCMAKE_BUILD_TYPE=Release -DDOSIVANE_BUILD_TESTS=OFF "$@" >/dev/null
+  cmake --preset "$preset" -B "$folder" -DCMAKE_BUILD_TYPE=Release -DDOSIVANE_BUILD_TESTS=OFF \
+    -DDOSIVANE_DEBIAN_BUILD_FLAGS=ON "$@" >/dev/null
   cmake --build "$folder" --target dosivane
   cpack --config "$folder/CPackConfig.cmake" -B "$folder/package" >/dev/null
   cp "$folder"/package/dosivane_*.deb "$dist/"
 }
 
 if wants amd64; then
-  install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" dpkg-dev file
+  install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" file
   debian_package release "$work/amd64"
 fi
 if wants arm64; then

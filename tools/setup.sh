@@ -4,9 +4,10 @@
 # Sourced by run.sh, test.sh and the other scripts of tools/.
 set -euo pipefail
 
-# Packages needed to build and run the program.
+# Packages needed to build and run the program (dpkg-dev: the hardening flags
+# of dpkg-buildflags, which the `release`, `dev` and `arm64` presets take).
 DOSIVANE_BUILD_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config dpkg-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-liberation2 qt6-translations-l10n
 )
@@ -18,6 +19,10 @@ DOSIVANE_TEST_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   openbox xdotool x11-utils x11-apps wmctrl python3
 )
+# Packages to check Debian packages as Debian does (tools/check-debian-packages.sh):
+# lintian, hardening-check (devscripts) with the readelf of binutils, the
+# DEP-5 parser of python3-debian, dpkg-parsechangelog (dpkg-dev) and mandoc.
+DOSIVANE_DEBIAN_CHECK_PACKAGES=(lintian devscripts binutils python3-debian dpkg-dev gzip mandoc)
 # Packages to build Qt for Windows from Debian's source with mingw-w64: the
 # host's Qt tools and CMake files serve the cross build.
 DOSIVANE_WINDOWS_QT_PACKAGES=(

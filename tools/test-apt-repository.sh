@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # The test of Dosivane's apt repository (tools/apt-repository.sh):
 #   tools/test-apt-repository.sh [DEB...]
-# by default with build/package/dosivane_*_amd64.deb. With a throw-away key,
-# it builds the repository, twice to compare the bytes, once unsigned, and
-# once more with one byte of its Packages index changed; serves them over
-# HTTP on 127.0.0.1; and in a bare Debian 12 root (debootstrap's minbase)
-# checks what apt makes of each: the signed one is verified and installs
-# dosivane with its dependencies from Debian, and the program starts; the
-# tampered index and the unsigned repository are refused.
+# by default with build/package/dosivane_*_amd64.deb. With two throw-away
+# keys, the current one and a new one, it builds the repository signed by the
+# current key with a keyring that carries both, twice to compare the bytes;
+# the next release's, signed by the new key; one unsigned; and one with a
+# byte of its Packages index changed. It serves them over HTTP on 127.0.0.1
+# and, in a bare Debian 12 root (debootstrap's minbase) where sudo is
+# installed, checks what apt makes of each: the README's commands for users,
+# as written but for the address, install dosivane with its dependencies from
+# Debian and the keyring package from the signed repository, and the program
+# starts; the repository signed by the new key is accepted with that keyring
+# and refused with the current key alone; the tampered index and the unsigned
+# repository are refused.
 #
 # The root is made once and kept as a tarball in
 # ${DOSIVANE_CACHE_DIR:-~/.cache/dosivane}, named by debootstrap's version, the
@@ -129,6 +134,9 @@ write_debian_sources() {
     # dpkg's output goes straight to the log, without the terminal that
     # apt would otherwise open on /dev/pts, which the root has not mounted.
     printf 'Dpkg::Use-Pty "0";\n'
+    # apt, unlike apt-get, deletes the packages it downloaded once they are
+    # installed: the test keeps them for its next run.
+    printf 'Binary::apt::APT::Keep-Downloaded-Packages "true";\n'
   } >"$root/etc/apt/apt.conf.d/90dosivane-test"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # The root is thrown away: dpkg need not sync each file it writes.
@@ -167,20 +175,34 @@ fi
 echo "ready in $((SECONDS - start)) s"
 
 echo "== the repositories"
-mkdir -m 0700 "$gnupg"
-gpg --homedir "$gnupg" --batch --quiet --passphrase '' \
-  --quick-gen-key 'Dosivane test repository <apt-test@dosivane.invalid>' ed25519 sign never 2>/dev/null
-fingerprint=$(gpg --homedir "$gnupg" --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+# A throw-away key in a GNUPGHOME of its own; prints its fingerprint.
+new_key() { # GNUPGHOME, name
+  mkdir -m 0700 "$1"
+  gpg --homedir "$1" --batch --quiet --passphrase '' \
+    --quick-gen-key "$2 <apt-test@dosivane.invalid>" ed25519 sign never 2>/dev/null
+  gpg --homedir "$1" --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }'
+}
+fingerprint=$(new_key "$gnupg" 'Dosivane test repository')
+new_gnupg=$work/gnupg-new
+new_fingerprint=$(new_key "$new_gnupg" 'Dosivane test repository, new key')
+gpg --homedir "$gnupg" --export "$fingerprint" >"$work/current-key.gpg"
+gpg --homedir "$new_gnupg" --export "$new_fingerprint" >"$work/new-key.gpg"
+gpg --homedir "$new_gnupg" --armor --export "$new_fingerprint" >"$work/new-key.asc"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
-signed=(env DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="$fingerprint" tools/apt-repository.sh)
-unsigned=(env -u DOSIVANE_GPG_HOME -u DOSIVANE_GPG_KEY tools/apt-repository.sh)
+signed=(env DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="$fingerprint" DOSIVANE_GPG_EXTRA_KEYS="$work/new-key.gpg"
+        tools/apt-repository.sh)
+signed_by_new_key=(env DOSIVANE_GPG_HOME="$new_gnupg" DOSIVANE_GPG_KEY="$new_fingerprint"
+                   DOSIVANE_GPG_EXTRA_KEYS="$work/current-key.gpg" tools/apt-repository.sh)
+unsigned=(env -u DOSIVANE_GPG_HOME -u DOSIVANE_GPG_KEY -u DOSIVANE_GPG_EXTRA_KEYS tools/apt-repository.sh)
 mkdir -p "$www"
 "${signed[@]}" "$www/good" "${debs[@]}"
+"${signed_by_new_key[@]}" "$www/new-key" "${debs[@]}" >/dev/null
 "${unsigned[@]}" "$www/unsigned" "${debs[@]}" >/dev/null
 
 # The same repository again, from copies of the packages elsewhere with
-# other times, under a umask that would leak into modes and with a short key
-# id: all its files but the signatures have the same bytes.
+# other times, under a umask that would leak into modes, with a short key id
+# and the new key armored: all its files but the signatures have the same
+# bytes.
 mkdir "$work/copies"
 copies=()
 for deb in "${debs[@]}"; do
@@ -189,7 +211,8 @@ for deb in "${debs[@]}"; do
   copies+=("$work/copies/$(basename "$deb")")
 done
 (umask 077 && cd "$work" &&
- DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="${fingerprint: -16}" "$OLDPWD/tools/apt-repository.sh" again "${copies[@]}" >/dev/null)
+ DOSIVANE_GPG_HOME="$gnupg" DOSIVANE_GPG_KEY="${fingerprint: -16}" DOSIVANE_GPG_EXTRA_KEYS="$work/new-key.asc" \
+   "$OLDPWD/tools/apt-repository.sh" again "${copies[@]}" >/dev/null)
 
 # The tampered copy: in the amd64 index, the first digit of dosivane's
 # SHA256 is another, the size unchanged, and the compressed indexes made
@@ -235,8 +258,15 @@ for index_arch in amd64 arm64; do
   done
   check "the $index_arch index offers ${offered[*]%%=*}" offers "$index_arch" "${offered[@]}"
 done
-check "the same packages and SOURCE_DATE_EPOCH give the same bytes but for the signatures" \
+check "the same packages, keys and SOURCE_DATE_EPOCH give the same bytes but for the signatures" \
   diff -r --exclude=InRelease --exclude=Release.gpg "$www/good" "$work/again"
+# The fingerprints of the primary keys of a keyring file, one a line.
+keyring_keys() { # keyring
+  gpg --batch --with-colons --show-keys "$1" 2>/dev/null |
+    awk -F: '$1 == "pub" { primary = 1; next } primary && $1 == "fpr" { print $10; primary = 0 }'
+}
+check "the published keyring holds the current key and the new one, in the order of their fingerprints" \
+  [ "$(keyring_keys "$www/good/dosivane-archive-keyring.gpg")" = "$(printf '%s\n' "$fingerprint" "$new_fingerprint" | LC_ALL=C sort)" ]
 
 # Points the root's apt at one of the served repositories, as a user would
 # with the published sources file, and forgets what apt knew of the others.
@@ -285,35 +315,54 @@ update_verified() { # repository name
   [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${suite}_InRelease" ] &&
     ! grep -qE "^[EW]:" <<<"$output"
 }
-# apt-get install installs the package at the version given, and says how
-# many packages it installed and what it fetched.
-installs() { # package, version
-  local log=$work/install-$1.log status=0 start=$SECONDS
-  bounded 600 "${in_root[@]}" apt-get install -y -q --no-install-recommends "$1" >"$log" 2>&1 || status=$?
+installed_version_is() { # package, version
+  [ "$("${in_root[@]}" dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null)" = "install ok installed $2" ]
+}
+# The commands README.md gives users for installing from the repository, as
+# written, run by root in the folder the two published files were downloaded
+# to, the sources file's address replaced by the test server's. apt install
+# asks before installing the dependencies: the answer is typed in. It says
+# how many packages it installed and what it fetched.
+readme_commands_install() {
+  local download=/root/Téléchargements log=$work/readme-commands.log status=0 start=$SECONDS
+  mkdir -p "$root$download"
+  cp "$www/good/dosivane-archive-keyring.gpg" "$root$download/"
+  sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/good/|" "$www/good/dosivane.sources" >"$root$download/dosivane.sources"
+  printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download &&
+    sudo cp dosivane-archive-keyring.gpg /usr/share/keyrings/ &&
+    sudo cp dosivane.sources /etc/apt/sources.list.d/ &&
+    sudo apt update && sudo apt install dosivane dosivane-archive-keyring" >"$log" 2>&1 || status=$?
   local fetched
   fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
   echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
-  [ "$status" -eq 0 ] && [ "$("${in_root[@]}" dpkg-query -W -f='${Status} ${Version}' "$1")" = "install ok installed $2" ] ||
-    { tail -n 20 "$log" | sed 's/^/    /'; false; }
+  grep -E "^[EW]:" "$log" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$log" || { tail -n 20 "$log" | sed 's/^/    /'; false; }
 }
-# The keyring file is the published key, and now belongs to the package.
-key_from_package() {
+# The keyring file is the published keyring, and now belongs to the package.
+keyring_from_package() {
   local keyring=/usr/share/keyrings/dosivane-archive-keyring.gpg
   cmp "$root$keyring" "$www/good/dosivane-archive-keyring.gpg" &&
     [ "$("${in_root[@]}" dpkg-query -S "$keyring")" = "dosivane-archive-keyring: $keyring" ]
 }
 
-echo "== the signed repository"
-install -m 0644 "$www/good/dosivane-archive-keyring.gpg" "$root/usr/share/keyrings/dosivane-archive-keyring.gpg"
-use_repository good
-check "apt-get update verifies the signed repository" update_verified good
+echo "== a Debian PC with sudo"
+rm -f "$root/etc/apt/sources.list.d/dosivane.sources"
 # The Debian packages a former run downloaded, which apt checks against
 # the index as it would fresh ones.
 if [ -d "$archives" ]; then cp "$archives"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true; fi
-check "apt-get install dosivane installs $version with its dependencies from Debian" installs dosivane "$version"
+{ bounded 300 "${in_root[@]}" apt-get update -q &&
+    bounded 300 "${in_root[@]}" apt-get install -y -q --no-install-recommends sudo; } >"$work/sudo.log" 2>&1 ||
+  { tail -n 20 "$work/sudo.log" >&2; echo "installing sudo in the Debian root failed" >&2; exit 1; }
+
+echo "== the signed repository, as the README installs it"
+check "the README's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
+  readme_commands_install
+check "apt verified the repository's InRelease" \
+  [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${suite}_InRelease" ]
+check "dosivane $version is installed, with its dependencies from Debian" installed_version_is dosivane "$version"
+check "dosivane-archive-keyring $version is installed" installed_version_is dosivane-archive-keyring "$version"
 check "the installed program starts and stays up on the offscreen platform" program_stays_up
-check "apt-get install dosivane-archive-keyring installs $version" installs dosivane-archive-keyring "$version"
-check "the keyring file is the published key, owned by dosivane-archive-keyring" key_from_package
+check "the keyring file is the published keyring, owned by dosivane-archive-keyring" keyring_from_package
 # The Debian packages of this run, for the next.
 rm -rf "$archives.new"
 mkdir -p "$archives.new"
@@ -321,6 +370,16 @@ find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'dosivane*
 rm -rf "$archives"
 mv "$archives.new" "$archives"
 "${in_root[@]}" apt-get purge -y -q dosivane >/dev/null 2>&1 || echo "purging dosivane failed" >&2
+
+echo "== a change of key"
+use_repository new-key
+check "apt-get update accepts the next release, signed by the new key, which the installed keyring carries" \
+  update_verified new-key
+keyring=$root/usr/share/keyrings/dosivane-archive-keyring.gpg
+cp "$work/current-key.gpg" "$keyring"
+use_repository new-key
+check "with the current key alone, apt-get update refuses the release signed by the new key" update_refused 'NO_PUBKEY'
+cp "$www/good/dosivane-archive-keyring.gpg" "$keyring"
 
 echo "== the tampered index"
 use_repository tampered

@@ -139,5 +139,13 @@ msi_holds_the_signed_program() {
 }
 check "the MSI installs the signed program" msi_holds_the_signed_program
 
+# --- Debian packages -------------------------------------------------------------
+
+# lintian --pedantic and hardening-check on the release's three Debian packages
+# (tools/check-debian-packages.sh).
+check "the release's Debian packages pass lintian --pedantic and hardening-check" \
+  bash tools/check-debian-packages.sh "$dist/dosivane_${version}_amd64.deb" "$dist/dosivane_${version}_arm64.deb" \
+    "$dist/apt/pool/main/d/dosivane-archive-keyring/dosivane-archive-keyring_${version}_all.deb"
+
 echo "release test: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -72,6 +72,7 @@ sanitizers
 bash tools/test-window-manager.sh
 bash tools/test-arm64.sh
 desktop_packaging
+bash tools/check-debian-packages.sh build/package/dosivane_*_amd64.deb build/arm64/package/dosivane_*_arm64.deb
 bash tools/test-web.sh
 bash tools/test-apt-repository.sh build/package/dosivane_*_amd64.deb build/arm64/package/dosivane_*_arm64.deb
 wait_for_qt_build windows
