@@ -10,8 +10,8 @@
 # (view.js, with the boxes, the hints and the calculator as modules of their
 # own), the core (dosivane.js and dosivane.wasm), the boxes' pictures,
 # the carried font, the icons, a web app manifest, a service worker that
-# keeps every file for offline use after the first visit, the licence texts
-# and the source of this version of Dosivane.
+# keeps every file for offline use after the first visit, the licence texts,
+# the source of this version of Dosivane and the installation guide.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
@@ -46,17 +46,20 @@ cp LICENSE "$site/licences/COPYING.txt"
 cp /usr/share/doc/emscripten/copyright "$site/licences/emscripten.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$site/licences/Liberation-OFL.txt"
 # The source of this version, as the GPL asks of whoever distributes it
-# (tools/source-archive.sh).
+# (tools/source-archive.sh), and the guide of whoever puts the site online.
 source_archive=dosivane-$version-source.tar.xz
 tools/source-archive.sh "$site/$source_archive" || fail "the source archive could not be made"
+cp docs/guide-installation.md "$site/"
 
 python3 tools/web-page.py web/index.html.in web/designed.css.in ui/form2.ui ui/form1.ui "$source_archive" \
   "$site/index.html" ||
   fail "the page could not be generated from the layouts"
 
-# The service worker lists every file but the source archive; its cache is
-# named after the contents, so that a new version replaces the old one.
-files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | LC_ALL=C sort)
+# The service worker lists every file the page uses, so neither the source
+# archive nor the guide; its cache is named after the contents, so that a new
+# version replaces the old one.
+files=$(cd "$site" && find . -type f ! -name "$source_archive" ! -name guide-installation.md | sed 's,^\./,,' |
+  LC_ALL=C sort)
 cache_version=$( (cd "$site" && sha256sum $files) | sha256sum | cut -c1-16)
 list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"
