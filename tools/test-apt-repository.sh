@@ -7,7 +7,7 @@
 # the next release's, signed by the new key; one unsigned; and one with a
 # byte of its Packages index changed. It serves them over HTTP on 127.0.0.1
 # and, in a bare Debian 12 root (debootstrap's minbase) where sudo is
-# installed, checks what apt makes of each: the README's commands for users,
+# installed, checks what apt makes of each: the installation guide's commands,
 # as written but for the address, install dosivane with its dependencies from
 # Debian and the keyring package from the signed repository, and the program
 # starts; the repository signed by the new key is accepted with that keyring
@@ -318,25 +318,35 @@ update_verified() { # repository name
 installed_version_is() { # package, version
   [ "$("${in_root[@]}" dpkg-query -W -f='${Status} ${Version}' "$1" 2>/dev/null)" = "install ok installed $2" ]
 }
-# The commands README.md gives users for installing from the repository, as
-# written, run by root in the folder the two published files were downloaded
-# to, the sources file's address replaced by the test server's. apt install
-# asks before installing the dependencies: the answer is typed in. It says
-# how many packages it installed and what it fetched.
-readme_commands_install() {
-  local download=/root/Téléchargements log=$work/readme-commands.log status=0 start=$SECONDS
+# The commands the installation guide gives for installing from the
+# repository, as written there, run by root in the folder the two published
+# files were downloaded to, the sources file's address replaced by the test
+# server's, as the guide says to. apt install asks before installing the
+# dependencies: the answer is typed in. It says how many packages it
+# installed and what it fetched.
+guide_commands_install() {
+  local download=/root/Téléchargements log=$work/guide-commands.log status=0 start=$SECONDS
   mkdir -p "$root$download"
   cp "$www/good/dosivane-archive-keyring.gpg" "$root$download/"
   sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/good/|" "$www/good/dosivane.sources" >"$root$download/dosivane.sources"
-  printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download &&
-    sudo cp dosivane-archive-keyring.gpg /usr/share/keyrings/ &&
-    sudo cp dosivane.sources /etc/apt/sources.list.d/ &&
-    sudo apt update && sudo apt install dosivane dosivane-archive-keyring" >"$log" 2>&1 || status=$?
+  printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download && $(doc_block docs/guide-installation.md guide-apt-install)" \
+    >"$log" 2>&1 || status=$?
   local fetched
   fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
   echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
   grep -E "^[EW]:" "$log" | sed 's/^/    /'
   [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$log" || { tail -n 20 "$log" | sed 's/^/    /'; false; }
+}
+# The README gives maintainers the same commands.
+same_commands_in_readme() {
+  [ "$(doc_block README.md readme-apt-install)" = "$(doc_block docs/guide-installation.md guide-apt-install)" ]
+}
+# The guide's command that removes the program, as written; apt asks first.
+guide_command_removes() {
+  printf 'Y\n' | bounded 300 "${in_root[@]}" sh -c "$(doc_block docs/guide-installation.md guide-apt-remove)" \
+    >"$work/guide-remove.log" 2>&1 &&
+    ! "${in_root[@]}" dpkg-query -W -f='${Status}' dosivane 2>/dev/null | grep -q 'ok installed' ||
+    { tail -n 20 "$work/guide-remove.log" | sed 's/^/    /'; false; }
 }
 # The keyring file is the published keyring, and now belongs to the package.
 keyring_from_package() {
@@ -354,9 +364,10 @@ if [ -d "$archives" ]; then cp "$archives"/*.deb "$root/var/cache/apt/archives/"
     bounded 300 "${in_root[@]}" apt-get install -y -q --no-install-recommends sudo; } >"$work/sudo.log" 2>&1 ||
   { tail -n 20 "$work/sudo.log" >&2; echo "installing sudo in the Debian root failed" >&2; exit 1; }
 
-echo "== the signed repository, as the README installs it"
-check "the README's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
-  readme_commands_install
+echo "== the signed repository, as the installation guide installs it"
+check "the README gives the installation guide's commands" same_commands_in_readme
+check "the guide's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
+  guide_commands_install
 check "apt verified the repository's InRelease" \
   [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${suite}_InRelease" ]
 check "dosivane $version is installed, with its dependencies from Debian" installed_version_is dosivane "$version"
@@ -369,6 +380,7 @@ mkdir -p "$archives.new"
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'dosivane*' -exec cp {} "$archives.new/" \;
 rm -rf "$archives"
 mv "$archives.new" "$archives"
+check "the guide's command removes dosivane" guide_command_removes
 "${in_root[@]}" apt-get purge -y -q dosivane >/dev/null 2>&1 || echo "purging dosivane failed" >&2
 
 echo "== a change of key"
