@@ -343,7 +343,7 @@ stop_display() {
 # A new, empty log file under build/logs for a program the scripts start in
 # the background (a display, a window manager, a server), NAME.log or
 # NAME.2.log and so on when that is taken; prints its path.
-DOSIVANE_LOGS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/logs
+export DOSIVANE_LOGS=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/logs
 new_log() { # name
   mkdir -p "$DOSIVANE_LOGS"
   local path=$DOSIVANE_LOGS/$1.log count=1

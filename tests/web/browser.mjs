@@ -5,11 +5,12 @@
 // DISPLAY. Also: the two Designer layouts the page is generated from, read
 // from ui/*.ui, and what the worked example must give.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { closeSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before } from "node:test";
 import puppeteer from "puppeteer-core";
+import { openLog } from "./logs.mjs";
 
 export const browserName = process.env.DOSIVANE_BROWSER || "chromium";
 export const firefox = browserName === "firefox";
@@ -22,11 +23,14 @@ export const viewport = { width: 1280, height: 1024 };
 // A static server for `folder` on a free local port: Python's, as the README
 // tells a teacher to try the site.
 export async function serve(folder) {
+  const log = openLog("web-server");
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-                       { stdio: ["ignore", "pipe", "ignore"] });
+                       { stdio: ["ignore", "pipe", log.fd] });
+  closeSync(log.fd);
   const port = await new Promise((resolve, reject) => {
     let output = "";
-    const timer = setTimeout(() => reject(new Error("waited 10 s for python's web server to tell its port")), 10_000);
+    const timer = setTimeout(
+      () => reject(new Error(`waited 10 s for python's web server to tell its port; ${log.tail()}`)), 10_000);
     server.stdout.on("data", chunk => {
       output += chunk;
       const match = /port (\d+)/.exec(output);
@@ -35,7 +39,10 @@ export async function serve(folder) {
         resolve(Number(match[1]));
       }
     });
-    server.on("exit", code => { clearTimeout(timer); reject(new Error(`the web server ended with code ${code}`)); });
+    server.on("exit", code => {
+      clearTimeout(timer);
+      reject(new Error(`the web server ended with code ${code}; ${log.tail()}`));
+    });
   });
   return {
     url: `http://127.0.0.1:${port}/`,

@@ -8,13 +8,14 @@
 // environment, so each language has a WebKitWebDriver of its own, started on
 // a free local port and stopped by its process.
 import { spawn } from "node:child_process";
-import { existsSync, readdirSync, writeFileSync } from "node:fs";
+import { closeSync, existsSync, readdirSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before } from "node:test";
 import { Builder, By, Key, error as webdriverErrors } from "selenium-webdriver";
 import { findFreePort } from "selenium-webdriver/net/portprober.js";
 
 import { artifacts, serve } from "../browser.mjs";
+import { openLog } from "../logs.mjs";
 
 // MiniBrowser as Debian installs it, in the folder of the machine's
 // multiarch triplet. It needs nothing of the environment beyond the display:
@@ -34,16 +35,16 @@ async function startDriverService(locale) {
     throw new Error(`no free port for WebKitWebDriver: ${port}`);
   // The locale variables that outrank LANG would hide it from WebKitGTK.
   const { LANGUAGE, LC_ALL, LC_MESSAGES, ...environment } = process.env;
+  const log = openLog("webkitwebdriver");
   const service = spawn(webdriver, [`--port=${port}`, "--host=127.0.0.1"],
-                        { env: { ...environment, LANG: locale }, stdio: ["ignore", "ignore", "pipe"] });
-  let output = "";
-  service.stderr.on("data", chunk => { output += chunk; });
+                        { env: { ...environment, LANG: locale }, stdio: ["ignore", log.fd, log.fd] });
+  closeSync(log.fd);
   const exited = new Promise(resolve => service.once("exit", resolve));
   const url = `http://127.0.0.1:${port}`;
   const deadline = Date.now() + 20_000;
   for (;;) {
     if (service.exitCode !== null)
-      throw new Error(`WebKitWebDriver ended with code ${service.exitCode}: ${output}`);
+      throw new Error(`WebKitWebDriver ended with code ${service.exitCode}; ${log.tail()}`);
     try {
       if ((await fetch(`${url}/status`)).ok)
         break;
@@ -52,7 +53,7 @@ async function startDriverService(locale) {
     }
     if (Date.now() > deadline) {
       service.kill();
-      throw new Error(`waited 20 s for WebKitWebDriver to answer on ${url}: ${output}`);
+      throw new Error(`waited 20 s for WebKitWebDriver to answer on ${url}; ${log.tail()}`);
     }
     await new Promise(resolve => setTimeout(resolve, 100));
   }
