@@ -37,7 +37,7 @@ DOSIVANE_WEB_TEST_PACKAGES=(chromium firefox-esr xvfb xauth python3)
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
 DOSIVANE_WINDOWS_PACKAGES=(
   "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" qt6-translations-l10n
-  wine64 fonts-wine xvfb xauth xdotool wixl msitools zip unzip python3
+  wine64 fonts-wine xvfb xauth xdotool wixl msitools faketime zip unzip python3 python3-pefile
 )
 # Packages to cross-build the program, its tests and the fuzz replays for arm64
 # Linux, run them under qemu's user emulation and make the arm64 .deb: the
