@@ -79,7 +79,7 @@ openssl pkcs8 -topk8 -nocrypt -in "$work/codesign.key" -out "$work/codesign.pkcs
 softhsm2-util --import "$work/codesign.pkcs8" --token dosivane-codesign --label codesign --id 01 --pin "$pin" >/dev/null
 rm "$work/codesign.pkcs8"
 token_signing=(DOSIVANE_CODESIGN_P12= DOSIVANE_CODESIGN_PASSWORD=
-  DOSIVANE_CODESIGN_PKCS11_MODULE="$(dpkg -L libsofthsm2 | grep -m 1 '/libsofthsm2\.so$')"
+  DOSIVANE_CODESIGN_PKCS11_MODULE=/usr/lib/softhsm/libsofthsm2.so
   DOSIVANE_CODESIGN_PKCS11_KEY="pkcs11:token=dosivane-codesign;object=codesign;type=private"
   DOSIVANE_CODESIGN_CERTS="$work/codesign.pem" DOSIVANE_CODESIGN_PIN="$pin")
 
