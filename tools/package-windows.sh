@@ -5,7 +5,13 @@
 #                                           and Dosivane/licences/
 # Both carry the licence texts in a licences folder beside the program:
 # COPYING.txt (GPL-3.0), Qt-LGPL-3.0.txt and NOTICES-tiers.txt, written by
-# tools/qt-notices.py from the licences of the static Qt.
+# tools/qt-notices.py from the licences of the static Qt, and SOURCES.txt,
+# where to get the source of this Dosivane and of its Qt (Debian's qt6-base
+# source package, and the options Qt was configured with), which the GPL and
+# the LGPL ask for; LISEZMOI.txt says it too. The project's address
+# (HOMEPAGE_URL of project() in CMakeLists.txt) and its maintainers' contact
+# (the Debian package's, CPACK_PACKAGE_CONTACT in packaging/CMakeLists.txt)
+# go into these texts and into the MSI's entry in the list of programs.
 #
 # Reproducible: the same program and version give the same bytes. The MSI's
 # product and package codes are derived from the version, its dates and its
@@ -13,10 +19,11 @@
 # zip holds its entries in name order with that time.
 #
 # Usage: tools/package-windows.sh DOSIVANE.EXE QT-PREFIX OUT-DIR
-#   QT-PREFIX is the static Qt the program was linked with (its licenses/
-#   folder is read). The version is DOSIVANE_VERSION, by default the one of
-#   project() in CMakeLists.txt; the icon is DOSIVANE_ICON, by default
-#   app/dosivane.ico.
+#   QT-PREFIX is the static Qt the program was linked with, which
+#   tools/build-qt-windows.sh built from the source of the host's qt6-base
+#   (its licenses/ folder and its version are read). The version is
+#   DOSIVANE_VERSION, by default the one of project() in CMakeLists.txt; the
+#   icon is DOSIVANE_ICON, by default app/dosivane.ico.
 set -euo pipefail
 
 fail() { echo "package-windows: $*" >&2; exit 1; }
@@ -29,7 +36,7 @@ icon=$(absolute "${DOSIVANE_ICON:-app/dosivane.ico}")
 
 source tools/setup.sh
 # wixl builds the MSI; msitools' msibuild and msiinfo amend and read it.
-install_missing wixl msitools faketime zip python3 ||
+install_missing wixl msitools faketime zip python3 python3-pefile ||
   fail "the packages needed to build the Windows packages could not be installed"
 
 version=${DOSIVANE_VERSION:-$(dosivane_version)}
@@ -48,6 +55,46 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 [ -d "$qt/licenses" ] || fail "$qt/licenses: no such folder; is $qt the static Qt for Windows?"
 [ -f "$icon" ] && [ "$(od -An -tx1 -N4 "$icon" | tr -d ' \n')" = 00000100 ] ||
   fail "$icon: not a Windows icon (.ico); set DOSIVANE_ICON to the program's icon"
+
+# What the texts and the MSI say of the project and of its Qt.
+homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
+contact=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\([^"]*\)")$/\1/p' packaging/CMakeLists.txt)
+[ -n "$homepage" ] && [ -n "$contact" ] ||
+  fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no CPACK_PACKAGE_CONTACT in packaging/CMakeLists.txt"
+commit=$(git rev-parse HEAD 2>/dev/null) || commit="inconnue (paquet construit hors d'un dépôt git)"
+qt_version=$(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri" 2>/dev/null)
+qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) || true
+[ -n "$qt_version" ] && [ "${qt_source_version%%+*}" = "$qt_version" ] ||
+  fail "$qt holds Qt '${qt_version:-?}', the host's qt6-base is '${qt_source_version:-not installed}': build Qt for Windows again (tools/build-qt-windows.sh)"
+# The options Qt was configured with: the options array of
+# tools/build-qt-windows.sh, read from the script itself so that they are
+# written in one place only, with the features tools/qt-features-off.txt
+# turns off in place of "${lean[@]}".
+qt_configure_options() {
+  local lean options
+  mapfile -t lean < <(qt_features_off_options)
+  eval "$(sed -n '/^options=(/,/^)/p' tools/build-qt-windows.sh)"
+  printf '    %s\n' "${options[@]}"
+}
+qt_options=$(qt_configure_options)
+grep -q -- '-DBUILD_SHARED_LIBS=OFF' <<<"$qt_options" ||
+  fail "the configure options of Qt could not be read from tools/build-qt-windows.sh"
+
+# TEMPLATE with each @NAME@ replaced by its value, written as Notepad reads
+# it: UTF-8 with a byte order mark, CRLF line ends.
+fill_template() { # template, output, NAME=VALUE...
+  python3 - "$@" <<'PY'
+import re, sys
+template, output, *pairs = sys.argv[1:]
+text = open(template, encoding="utf-8").read()
+for pair in pairs:
+    name, value = pair.split("=", 1)
+    text = text.replace(f"@{name}@", value)
+if left := re.findall(r"@[A-Z_]+@", text):
+    sys.exit(f"{template}: no value for {', '.join(sorted(set(left)))}")
+open(output, "w", encoding="utf-8-sig", newline="\r\n").write(text)
+PY
+}
 
 epoch=$(source_date_epoch)
 # A command run in UTC at the commit's time, for the tools that write the time
@@ -71,9 +118,15 @@ trap 'rm -rf "$stage"' EXIT
 app=$stage/Dosivane
 mkdir -p "$app/licences"
 cp "$exe" "$app/dosivane.exe"
-cp packaging/windows/LISEZMOI.txt "$app/LISEZMOI.txt"
 python3 tools/qt-notices.py windows "$qt/licenses" "$app/licences" ||
   fail "the licence files could not be written"
+texts=(VERSION="$version" HOMEPAGE="$homepage" COMMIT="$commit" QT_VERSION="$qt_version"
+       QT_SOURCE_VERSION="$qt_source_version"
+       QT_SOURCE_URL="https://snapshot.debian.org/package/qt6-base/${qt_source_version//+/%2B}/"
+       QT_OPTIONS="$qt_options")
+fill_template packaging/windows/LISEZMOI.txt.in "$app/LISEZMOI.txt" "${texts[@]}" &&
+  fill_template packaging/windows/SOURCES.txt.in "$app/licences/SOURCES.txt" "${texts[@]}" ||
+  fail "LISEZMOI.txt or SOURCES.txt could not be written"
 
 msi=$out/Dosivane-$version-x64.msi
 zip=$out/Dosivane-$version-portable-x64.zip
@@ -89,7 +142,8 @@ cp "$icon" "$stage/dosivane.ico"
 chmod -R u+rw,go-w,a+rX "$app"
 find "$app" "$stage/dosivane.ico" -exec touch --date="@$epoch" {} +
 if ! (cd "$stage" && at_commit_time wixl -a x64 -D Version="$version" -D ProductCode="$product_code" -D SourceDir=Dosivane \
-        -D IconFile=dosivane.ico -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
+        -D IconFile=dosivane.ico -D HomepageUrl="$homepage" -D Contact="$contact" \
+        -o package.msi "$OLDPWD/packaging/windows/dosivane.wxs") 2>"$stage/wixl.log" ||
    grep -qE 'WARNING|CRITICAL|ERROR' "$stage/wixl.log"; then
   cat "$stage/wixl.log" >&2
   fail "wixl could not build the MSI from packaging/windows/dosivane.wxs"
@@ -102,17 +156,29 @@ fi
 # - the upgrade of the same version (IncludeMaximum="yes"), which wixl
 #   ignores: without it a build differing in the fourth version field only
 #   would install beside the one it should replace;
-# - the package's language, French, in the summary's template.
+# - the package's language, French, in the summary's template;
+# - the program's file version and language, from its version record, which
+#   wixl does not read: without them Windows Installer takes the program for
+#   an unversioned file, whose replacement it decides by dates.
 printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$stage/_ForceCodepage.idt"
 msiinfo export "$stage/package.msi" Upgrade |
   awk 'BEGIN { FS = OFS = "\t" }
        $7 ~ /^WIX_UPGRADE_DETECTED\r?$/ && int($5 / 512) % 2 == 0 { $5 += 512 } { print }' >"$stage/Upgrade.idt"
-(cd "$stage" && at_commit_time msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt \
+IFS=$'\t' read -r file_version _ _ file_languages < <(/usr/bin/python3 tools/pe-version.py "$app/dosivane.exe") ||
+  fail "$exe has no version record"
+msiinfo export "$stage/package.msi" File |
+  awk -v version="$file_version" -v languages="$file_languages" 'BEGIN { FS = OFS = "\t" }
+       $1 == "dosivane.exe" { $5 = version; $6 = languages } { print }' >"$stage/File.idt"
+(cd "$stage" && at_commit_time msibuild package.msi -i _ForceCodepage.idt -i Upgrade.idt -i File.idt \
    -s "Dosivane $version" Dosivane "x64;1036" "$package_code") ||
   fail "msibuild could not amend the MSI"
-msiinfo export "$stage/package.msi" _ForceCodepage | grep -q '^1252' &&
-  msiinfo export "$stage/package.msi" Upgrade | grep -q $'\t768\t\tWIX_UPGRADE_DETECTED' ||
-  fail "the MSI's code page or upgrade rule did not take"
+# Each table read whole before it is searched: grep -q stopping early would
+# fail msiinfo's writing, and so the pipe.
+table() { msiinfo export "$stage/package.msi" "$1"; }
+[[ $(table _ForceCodepage) == *$'\n1252\t'* ]] &&
+  [[ $(table Upgrade) == *$'\t768\t\tWIX_UPGRADE_DETECTED'* ]] &&
+  [[ $(table File) == *$'\ndosivane.exe\t'*$'\t'"$file_version"$'\t'"$file_languages"$'\t'* ]] ||
+  fail "the MSI's code page, upgrade rule or file version did not take"
 mv "$stage/package.msi" "$msi"
 
 echo "package-windows: building $(basename "$zip")" >&2

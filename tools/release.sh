@@ -5,7 +5,8 @@
 #   Dosivane-VERSION-portable-x64.zip                         Windows
 #   Dosivane-VERSION-web.zip                                  the web site
 #   dosivane-VERSION-source.tar.xz                            the source
-#   SHA256SUMS (and SHA256SUMS.asc when signed)
+#   SHA256SUMS (and, when signed, SHA256SUMS.asc and
+#   dosivane-archive-keyring.gpg, the public key that checks it)
 #   apt/                                                      a Debian repository of both .deb
 #
 #   tools/release.sh [PACKAGE...]    PACKAGE: amd64 arm64 windows web source (default: all)
@@ -19,12 +20,21 @@
 # Signing, with the keys the release is given in the environment:
 #   DOSIVANE_GPG_HOME, DOSIVANE_GPG_KEY       an OpenPGP key (a GNUPGHOME folder
 #                                             and the key's id): SHA256SUMS.asc
-#                                             and the repository's InRelease
-#   DOSIVANE_CODESIGN_P12,                    a code-signing certificate (PKCS#12
-#   DOSIVANE_CODESIGN_PASSWORD                file and its password): Authenticode
+#                                             and the repository's InRelease;
+#                                             the release prints its fingerprint
+#   DOSIVANE_CODESIGN_P12,                    a code-signing certificate as a
+#   DOSIVANE_CODESIGN_PASSWORD                PKCS#12 file and its password,
+#   or DOSIVANE_CODESIGN_PKCS11_MODULE,       or as a key on a hardware token
+#   DOSIVANE_CODESIGN_PKCS11_KEY,             (PKCS#11 library, key URI,
+#   DOSIVANE_CODESIGN_CERTS,                  certificate chain, PIN; see
+#   DOSIVANE_CODESIGN_PIN                     tools/codesign.sh): Authenticode
 #                                             signatures of dosivane.exe (the one
 #                                             in the MSI and the zip too) and the MSI
-#   DOSIVANE_CODESIGN_TIMESTAMP_URL           optional: a time-stamping server
+#   DOSIVANE_CODESIGN_TIMESTAMP_URL           a time-stamping server (RFC 3161),
+#                                             which a published release needs:
+#                                             without a time stamp, Windows stops
+#                                             trusting the signatures when the
+#                                             certificate expires
 # Without them the packages are unsigned, and the command says so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,31 +62,23 @@ rm -rf "$dist" "$work"
 mkdir -p "$dist" "$work"
 
 signing_gpg() { [ -n "${DOSIVANE_GPG_HOME:-}" ] && [ -n "${DOSIVANE_GPG_KEY:-}" ]; }
-signing_code() { [ -n "${DOSIVANE_CODESIGN_P12:-}" ] && [ -n "${DOSIVANE_CODESIGN_PASSWORD:-}" ]; }
+signing_code() { [ -n "${DOSIVANE_CODESIGN_P12:-}" ] || [ -n "${DOSIVANE_CODESIGN_PKCS11_KEY:-}" ]; }
 if ! signing_gpg && ! signing_code; then
-  echo "release: no signing keys given (DOSIVANE_GPG_KEY, DOSIVANE_CODESIGN_P12): the packages are unsigned"
+  echo "release: no signing keys given (DOSIVANE_GPG_KEY, DOSIVANE_CODESIGN_P12 or DOSIVANE_CODESIGN_PKCS11_KEY): the packages are unsigned"
 elif ! signing_gpg; then
   echo "release: no OpenPGP key given (DOSIVANE_GPG_HOME, DOSIVANE_GPG_KEY): SHA256SUMS and the repository are unsigned"
 elif ! signing_code; then
-  echo "release: no code-signing certificate given (DOSIVANE_CODESIGN_P12): the Windows packages are unsigned"
+  echo "release: no code-signing certificate given (DOSIVANE_CODESIGN_P12 or DOSIVANE_CODESIGN_PKCS11_KEY): the Windows packages are unsigned"
 fi
-
-# An Authenticode signature, in place. Its signing time is the commit's, so
-# that signing with one certificate gives the same bytes every time; a time
-# stamp, when a server is given, is the one part that differs. The password
-# goes through a file only this process reads, never on a command line.
-codesign() { # file
-  local signed=$work/signed password
-  password=$(mktemp "$work/.password.XXXXXX")
-  printf '%s' "$DOSIVANE_CODESIGN_PASSWORD" >"$password"
-  local stamp=()
-  [ -z "${DOSIVANE_CODESIGN_TIMESTAMP_URL:-}" ] || stamp=(-ts "$DOSIVANE_CODESIGN_TIMESTAMP_URL")
-  osslsigncode sign -pkcs12 "$DOSIVANE_CODESIGN_P12" -readpass "$password" -h sha256 \
-    -n Dosivane -time "$SOURCE_DATE_EPOCH" "${stamp[@]}" \
-    -in "$1" -out "$signed" >/dev/null || { rm -f "$password" "$signed"; fail "signing $1 failed"; }
-  rm -f "$password"
-  mv "$signed" "$1"
-}
+if signing_code && [ -z "${DOSIVANE_CODESIGN_TIMESTAMP_URL:-}" ]; then
+  echo "release: no time-stamping server given (DOSIVANE_CODESIGN_TIMESTAMP_URL): the Authenticode signatures carry no time stamp, and Windows stops trusting them when the certificate expires"
+fi
+if signing_gpg; then
+  # The primary key's fingerprint, which gpgv names when it checks a signature.
+  fingerprint=$(gpg --homedir "$DOSIVANE_GPG_HOME" --batch --with-colons --list-secret-keys -- "$DOSIVANE_GPG_KEY" |
+                awk -F: '$1 == "sec" { primary = 1; next } primary && $1 == "fpr" && !found { print $10; found = 1 }') &&
+    [ -n "$fingerprint" ] || fail "no secret key '$DOSIVANE_GPG_KEY' in $DOSIVANE_GPG_HOME"
+fi
 
 # A Debian package made by CPack from a program-only build in FOLDER, with
 # Debian's hardening flags (dpkg-buildflags) for the preset's architecture.
@@ -100,7 +102,6 @@ if wants arm64; then
 fi
 if wants windows; then
   install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
-  signing_code && install_missing osslsigncode
   DOSIVANE_WINDOWS_QT=$(tools/build-qt-windows.sh | tail -n 1)
   export DOSIVANE_WINDOWS_QT
   cmake --preset windows -B "$work/windows" -DDOSIVANE_BUILD_TESTS=OFF -DDOSIVANE_BUILD_FUZZ=OFF >/dev/null
@@ -108,11 +109,11 @@ if wants windows; then
   # The unsigned program stays in the build folder: the signed one is it
   # with the signature attached.
   cp "$work/windows/app/dosivane.exe" "$dist/dosivane.exe"
-  if signing_code; then codesign "$dist/dosivane.exe"; fi
+  if signing_code; then tools/codesign.sh "$dist/dosivane.exe"; fi
   tools/package-windows.sh "$dist/dosivane.exe" "$DOSIVANE_WINDOWS_QT" "$dist" >/dev/null
   # The MSI as made, before its signature, stays beside the program.
   cp "$dist/Dosivane-$version-x64.msi" "$work/windows/"
-  if signing_code; then codesign "$dist/Dosivane-$version-x64.msi"; fi
+  if signing_code; then tools/codesign.sh "$dist/Dosivane-$version-x64.msi"; fi
 fi
 if wants web; then
   bash tools/web-site.sh
@@ -134,8 +135,22 @@ debs=("$dist"/dosivane_*.deb)
 if [ -e "${debs[0]}" ]; then
   bash tools/apt-repository.sh "$dist/apt" "${debs[@]}" >/dev/null
 fi
+# The public key beside SHA256SUMS, so that whoever downloads a package can
+# check it: the repository's own keyring when there is a repository, the one
+# its apt sources name, otherwise the signing key alone.
+keyring=dosivane-archive-keyring.gpg
+if signing_gpg; then
+  if [ -f "$dist/apt/$keyring" ]; then
+    cp "$dist/apt/$keyring" "$dist/$keyring"
+  else
+    gpg --homedir "$DOSIVANE_GPG_HOME" --batch --export --export-options export-minimal "$fingerprint" >"$dist/$keyring"
+  fi
+fi
 
 echo "release: Dosivane $version, commit $(git rev-parse --short HEAD), in $dist:"
 (cd "$dist" && find . -type f ! -path './apt/*' -printf '%s\t%P\n' | LC_ALL=C sort -k2 |
    awk -F'\t' '{ printf "  %-40s %12d bytes\n", $2, $1 }')
 [ ! -d "$dist/apt" ] || echo "  apt/  (a Debian repository: $(find "$dist/apt" -name '*.deb' | wc -l) packages)"
+if signing_gpg; then
+  echo "release: SHA256SUMS and the repository are signed by the OpenPGP key $fingerprint ($keyring)"
+fi

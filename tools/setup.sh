@@ -47,7 +47,15 @@ DOSIVANE_WEB_TEST_PACKAGES=(
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
 DOSIVANE_WINDOWS_PACKAGES=(
   "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" qt6-translations-l10n
-  wine64 fonts-wine xvfb xauth xdotool wixl msitools zip unzip python3
+  wine64 fonts-wine xvfb xauth xdotool wixl msitools faketime zip unzip python3 python3-pefile
+)
+# Extra packages for the release test (tools/test-release.sh): its throw-away
+# keys (gpg, openssl, a PKCS#11 token in SoftHSM2 and libp11's OpenSSL engine
+# for osslsigncode), certificates dated in the past (faketime), the French
+# locale of its second release, and reading and comparing what it made.
+DOSIVANE_RELEASE_TEST_PACKAGES=(
+  git gnupg openssl osslsigncode libengine-pkcs11-openssl softhsm2 faketime locales
+  diffoscope-minimal binutils msitools unzip python3
 )
 # Packages to cross-build the program, its tests and the fuzz replays for arm64
 # Linux, run them under qemu's user emulation and make the arm64 .deb: the

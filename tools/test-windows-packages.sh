@@ -3,11 +3,14 @@
 # in a prefix of their own (build/wine-packages, made anew each run) and a
 # virtual X display:
 # - the portable zip holds exactly the program, LISEZMOI.txt and the licence
-#   files, as texts that Notepad shows with their accents;
+#   files, as texts that Notepad shows with their accents, which say where
+#   the source of this Dosivane and of its Qt is;
+# - the program's version record is the version, and the MSI installs it as
+#   a file of that version;
 # - the MSI installs silently: the program and the licence files in
 #   C:\Program Files\Dosivane, a Start-menu shortcut, an entry in the list of
-#   programs; the shortcut starts the program, whose main window shows and
-#   closes;
+#   programs with the project's address and contact; the shortcut starts the
+#   program, whose main window shows and closes;
 # - it uninstalls silently and leaves nothing of it behind;
 # - a later build with the same first three version fields replaces it.
 # Prints one "ok - " or "FAILED - " line a check, then the counts; exits
@@ -26,7 +29,7 @@ out=$1 caption=$2
 [[ $out = /* ]] || out=$PWD/$out
 cd "$(dirname "$0")/.."
 source tools/setup.sh
-install_missing wine64 xvfb xauth xdotool msitools unzip python3 ||
+install_missing wine64 xvfb xauth xdotool msitools unzip python3 python3-pefile ||
   fail "the packages needed to test the Windows packages could not be installed"
 
 version=${DOSIVANE_VERSION:-$(dosivane_version)}
@@ -59,7 +62,8 @@ windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 zip_holds_exactly_the_program_and_its_texts() {
   local expected
   expected=$(printf '%s\n' Dosivane/LISEZMOI.txt Dosivane/dosivane.exe Dosivane/licences/COPYING.txt \
-                            Dosivane/licences/NOTICES-tiers.txt Dosivane/licences/Qt-LGPL-3.0.txt)
+                            Dosivane/licences/NOTICES-tiers.txt Dosivane/licences/Qt-LGPL-3.0.txt \
+                            Dosivane/licences/SOURCES.txt)
   [ "$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)" = "$expected" ]
 }
 
@@ -103,14 +107,47 @@ licences_cover_the_static_qt() {
   done
 }
 
+# Where the source of this version and of its Qt is: the source archive of
+# the version, and the Debian source package of the host's Qt, which the
+# program was built with, with the options of its build.
+texts_say_where_the_source_is() {
+  local qt_source text
+  qt_source=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+  for text in "$portable/LISEZMOI.txt" "$portable/licences/SOURCES.txt"; do
+    grep -qF "dosivane-$version-source.tar.xz" "$text" && grep -qF "apt-get source qt6-base=$qt_source" "$text" &&
+      grep -qF "https://snapshot.debian.org/package/qt6-base/${qt_source//+/%2B}/" "$text" ||
+      { echo "  $(basename "$text") does not name both sources" >&2; return 1; }
+  done
+  grep -qF -- "-DBUILD_SHARED_LIBS=OFF"$'\r' "$portable/licences/SOURCES.txt" &&
+    grep -qF -- "-DFEATURE_network=OFF"$'\r' "$portable/licences/SOURCES.txt" ||
+    { echo "  SOURCES.txt does not give Qt's configure options" >&2; return 1; }
+  grep -qF "msiexec /i Dosivane-$version-x64.msi /qn /norestart" "$portable/LISEZMOI.txt" ||
+    { echo "  LISEZMOI.txt does not give the silent install of this version" >&2; return 1; }
+}
+
+# The version record's file version and texts, French, as Explorer shows
+# them; the MSI's File table gives the same version and language, so that
+# Windows Installer treats the program as the versioned file it is.
+program_is_of_the_version() {
+  local record file_row
+  record=$(/usr/bin/python3 tools/pe-version.py "$portable/dosivane.exe") &&
+    file_row=$(msiinfo export "$msi" File | tr -d '\r' | awk -F '\t' '$1 == "dosivane.exe" { print $5 "\t" $6 }') &&
+    [ "$record" = "$version"$'\t'"$version"$'\t'"$version"$'\t'1036 ] && [ "$file_row" = "$version"$'\t'1036 ] ||
+    { echo "  version record: ${record:-none}; the MSI's File table: ${file_row:-nothing}" >&2; return 1; }
+}
+
 unzip -q "$zip" -d "$work/zip"
 portable=$work/zip/Dosivane
-check "the zip holds exactly Dosivane/dosivane.exe, LISEZMOI.txt and licences/{COPYING,Qt-LGPL-3.0,NOTICES-tiers}.txt" \
+check "the zip holds exactly Dosivane/dosivane.exe, LISEZMOI.txt and licences/{COPYING,Qt-LGPL-3.0,NOTICES-tiers,SOURCES}.txt" \
   zip_holds_exactly_the_program_and_its_texts
 check "the zip's texts have CRLF line ends, and a UTF-8 byte order mark where not ASCII" \
   texts_open_right_in_notepad "$portable/LISEZMOI.txt" "$portable"/licences/*.txt
 check "the licence files hold the GPL-3.0, the LGPL-3.0 and the notices of the libraries in the static Qt only" \
   licences_cover_the_static_qt "$portable/licences"
+check "LISEZMOI.txt and licences/SOURCES.txt say where the source of Dosivane $version and of its Qt is, and Qt's options" \
+  texts_say_where_the_source_is
+check "dosivane.exe's version record is $version, French, and the MSI installs it as a file of version $version" \
+  program_is_of_the_version
 
 # --- Wine: a display, one server, a new prefix ------------------------------
 
@@ -171,7 +208,8 @@ one_shortcut_to_the_program() {
 }
 
 # The entries of the list of programs named Dosivane, one a line: product
-# code, DisplayName, DisplayVersion, Publisher and Comments, tab-separated.
+# code, DisplayName, DisplayVersion, Publisher, Comments, URLInfoAbout,
+# HelpLink and Contact, tab-separated.
 programs_list() {
   local reg=$work/uninstall.reg
   rm -f "$reg"
@@ -189,32 +227,40 @@ for line in open(sys.argv[1], encoding="utf-16").read().splitlines():
 for code, values in entries.items():
     if values.get("DisplayName") == "Dosivane":
         print("\t".join([code] + [values.get(name, "") for name in
-                                  ("DisplayName", "DisplayVersion", "Publisher", "Comments")]))
+                                  ("DisplayName", "DisplayVersion", "Publisher", "Comments",
+                                   "URLInfoAbout", "HelpLink", "Contact")]))
 PY
 }
-listed_as() { # product code, version: the one entry, with its publisher and French comment
+# The project's address and contact, as the MSI carries them: the address
+# of project() in CMakeLists.txt.
+homepage=$(property "$msi" ARPURLINFOABOUT)
+contact=$(property "$msi" ARPCONTACT)
+check "the MSI names the project's address, $homepage, and its contact, $contact" \
+  test "$homepage" = "$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)" -a -n "$contact"
+listed_as() { # product code, version: the one entry, with its publisher, French comment, address and contact
   local entries expected
   entries=$(programs_list)
   expected=$(printf '%s\t%s\t%s\t%s\t' "$1" Dosivane "$2" Dosivane)
   [ "$(echo "$entries" | grep -c .)" -eq 1 ] && [[ $entries == "$expected"* ]] &&
-    [[ $entries == *"préparation de solutions"* ]] ||
+    [[ $entries == *"préparation de solutions"* ]] &&
+    [[ $entries == *$'\t'"$homepage"$'\t'"$homepage"$'\t'"$contact" ]] ||
     { echo "  list of programs: ${entries:-nothing}" >&2; return 1; }
 }
 licences_installed() {
   local file
-  for file in COPYING.txt Qt-LGPL-3.0.txt NOTICES-tiers.txt; do
+  for file in COPYING.txt Qt-LGPL-3.0.txt NOTICES-tiers.txt SOURCES.txt; do
     cmp -s "$install_dir/licences/$file" "$portable/licences/$file" || return 1
   done
 }
 msiexec() { "$wine" msiexec "$@" >>"$work/msiexec.log" 2>&1; }
 
 product_code=$(property "$msi" ProductCode)
-check "msiexec /i $(basename "$msi") /qn exits with 0" msiexec /i "$(windows_path "$msi")" /qn
+check "msiexec /i $(basename "$msi") /qn /norestart exits with 0" msiexec /i "$(windows_path "$msi")" /qn /norestart
 check "C:\\Program Files\\Dosivane\\dosivane.exe is installed, the same as the zip's" \
   cmp -s "$install_dir/dosivane.exe" "$portable/dosivane.exe"
 check "the licence files are installed in C:\\Program Files\\Dosivane\\licences" licences_installed
 check "one Start-menu shortcut Dosivane.lnk, to C:\\Program Files\\Dosivane\\dosivane.exe" one_shortcut_to_the_program
-check "the list of programs holds Dosivane $version by Dosivane, under $product_code, its comment in French" \
+check "the list of programs holds Dosivane $version by Dosivane, under $product_code, its comment in French, address and contact" \
   listed_as "$product_code" "$version"
 check "the list of programs has the program's icon" \
   test -s "$WINEPREFIX/drive_c/windows/Installer/$product_code/dosivane.ico"
@@ -267,7 +313,7 @@ nothing_left() {
   "$wine" reg query 'HKLM\Software\Dosivane' >/dev/null 2>&1 && left+=" HKLM\\Software\\Dosivane;"
   [ -z "$left" ] || { echo "  left behind:$left" >&2; return 1; }
 }
-check "msiexec /x $(basename "$msi") /qn exits with 0" msiexec /x "$(windows_path "$msi")" /qn
+check "msiexec /x $(basename "$msi") /qn /norestart exits with 0" msiexec /x "$(windows_path "$msi")" /qn /norestart
 check "the uninstall removes the program's folder, the shortcut and the entry in the list of programs" nothing_left
 
 # --- Upgrade ----------------------------------------------------------------
@@ -293,13 +339,13 @@ make_newer_package() {
 check "a package of the next build, $next, can be made from this one" make_newer_package
 newer_code=$(cat "$work/newer-code" 2>/dev/null || true)
 install_over_the_installed_version() {
-  msiexec /i "$(windows_path "$msi")" /qn && listed_as "$product_code" "$version" &&
-    msiexec /i "$(windows_path "$newer")" /qn
+  msiexec /i "$(windows_path "$msi")" /qn /norestart && listed_as "$product_code" "$version" &&
+    msiexec /i "$(windows_path "$newer")" /qn /norestart
 }
 replaced() {
   listed_as "$newer_code" "$next" && [ -f "$install_dir/dosivane.exe" ] && one_shortcut_to_the_program
 }
-uninstall_leaves_nothing() { msiexec /x "$(windows_path "$newer")" /qn && nothing_left; }
+uninstall_leaves_nothing() { msiexec /x "$(windows_path "$newer")" /qn /norestart && nothing_left; }
 check "installing $next over $version exits with 0" install_over_the_installed_version
 check "$next replaces $version: one entry in the list of programs, $next's, and the program installed" replaced
 check "uninstalling $next leaves nothing of either behind" uninstall_leaves_nothing
