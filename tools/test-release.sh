@@ -240,24 +240,37 @@ authority_pid=""
 
 # --- What users are told to run ----------------------------------------------------
 
-# The README's commands, as written, in the release's folder and in a folder
-# with what a user downloads to install the MSI: the public key published
-# beside SHA256SUMS, the repository's own, checks the signature, and its
-# fingerprint is the one the release printed. The Authenticode check is the
-# README's with the throw-away certificate as the trust anchor, which no
-# system's store holds.
+# The commands the README and the installation guide give users, as written,
+# in the release's folder and in a folder with what a user downloads to
+# install the MSI, as a user with a home of their own: the public key
+# published beside SHA256SUMS, the repository's own, checks the signature,
+# and its fingerprint is the one the release printed. The Authenticode check
+# takes the throw-away certificate as its trust anchor, which no system's
+# store holds.
 check "the key beside SHA256SUMS is the repository's keyring" cmp "$dist/dosivane-archive-keyring.gpg" "$dist/apt/dosivane-archive-keyring.gpg"
 check "the release printed its OpenPGP key's fingerprint" grep -qF "signed by the OpenPGP key $DOSIVANE_GPG_KEY" "$first.log"
-mkdir "$work/download"
-cp "$dist"/{SHA256SUMS,SHA256SUMS.asc,dosivane-archive-keyring.gpg,"Dosivane-$version-x64.msi"} "$work/download/"
+mkdir -m 700 "$work/download" "$work/user"
+cp "$dist"/{SHA256SUMS,SHA256SUMS.asc,dosivane-archive-keyring.gpg,dosivane.exe,"Dosivane-$version-x64.msi"} "$work/download/"
+as_documented() { # folder, document, block: the block's commands run there
+  local commands
+  commands=$(doc_block "$2" "$3") || return 1
+  (cd "$1" && env HOME="$work/user" bash -c "set -e
+    osslsigncode() { command osslsigncode \"\$@\" -CAfile '$work/codesign.pem'; }
+    $commands" >"$work/documented.log" 2>&1) || { sed 's/^/    /' "$work/documented.log"; false; }
+}
+fingerprint_shown() {
+  as_documented "$work/download" docs/guide-installation.md guide-fingerprint &&
+    tr -d ' ' <"$work/documented.log" | grep -qF "$DOSIVANE_GPG_KEY"
+}
 for folder in "$dist" "$work/download"; do
-  check "in ${folder#"$work"/}: gpgv --keyring ./dosivane-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS" \
-    sh -c "cd '$folder' && gpgv --keyring ./dosivane-archive-keyring.gpg SHA256SUMS.asc SHA256SUMS 2>/dev/null"
-  check "in ${folder#"$work"/}: sha256sum --ignore-missing -c SHA256SUMS" \
-    sh -c "cd '$folder' && sha256sum --ignore-missing -c SHA256SUMS >/dev/null"
+  check "in ${folder#"$work"/}: the README's gpgv and sha256sum commands" \
+    as_documented "$folder" README.md readme-check-files
+  check "in ${folder#"$work"/}: the installation guide's gpgv and sha256sum commands" \
+    as_documented "$folder" docs/guide-installation.md guide-check-files
 done
-check "in download: osslsigncode verify -in Dosivane-$version-x64.msi" \
-  sh -c "cd '$work/download' && osslsigncode verify -CAfile '$work/codesign.pem' -in Dosivane-$version-x64.msi >/dev/null"
+check "in download: the installation guide's gpg command shows the release's fingerprint" fingerprint_shown
+check "in download: the installation guide's osslsigncode verify commands" \
+  as_documented "$work/download" docs/guide-installation.md guide-check-signature
 
 # --- Debian packages -------------------------------------------------------------
 

@@ -161,26 +161,28 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # Xvfb on a display number picked at random, with an authorization cookie;
-# another number when that one is taken.
+# another number when that one is taken. -noreset: see start_display in
+# tools/setup.sh.
 export XAUTHORITY=$work/Xauthority
+xvfb_log=$(new_log xvfb)
 for _ in 1 2 3 4 5; do
   display=$((200 + RANDOM % 800))
   [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
   : >"$XAUTHORITY"
   xauth -q -f "$XAUTHORITY" add ":$display" . "$(mcookie)"
-  Xvfb ":$display" -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$display" -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp -noreset >>"$xvfb_log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=:$display
-  within 10 sh -c "xdotool getdisplaygeometry >/dev/null 2>&1 || ! kill -0 $xvfb_pid" || true
+  within --log "$xvfb_log" 10 sh -c "xdotool getdisplaygeometry >/dev/null 2>&1 || ! kill -0 $xvfb_pid" || true
   kill -0 "$xvfb_pid" 2>/dev/null && xdotool getdisplaygeometry >/dev/null 2>&1 && break
   kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
 done
-[ -n "$xvfb_pid" ] || fail "Xvfb did not start (see $work/xvfb.log)"
+[ -n "$xvfb_pid" ] || fail "Xvfb did not start (see $xvfb_log)"
 
 # One wine server for the whole test: by default it exits a few seconds after
 # each program, and a program starting just then loses its connection.
-"$wineserver" --persistent || fail "wineserver did not start"
+"$wineserver" --persistent >>"$(new_log wineserver)" 2>&1 || fail "wineserver did not start"
 server_started=yes
 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 || fail "wine could not make its prefix (see $work/wineboot.log)"
 
@@ -253,9 +255,19 @@ licences_installed() {
   done
 }
 msiexec() { "$wine" msiexec "$@" >>"$work/msiexec.log" 2>&1; }
+# A command of the installation guide, as written there, in the MSI's folder
+# (wine's msiexec takes the relative name as Windows' does); the guide's text
+# is a Windows command line, which expands no wildcard.
+guide_command() { # name of the guide's block
+  (cd "$out" && set -f && eval "$(doc_block docs/guide-installation.md "$1")")
+}
+installation_logged() { [ -s "$out/dosivane-installation.log" ]; }
 
 product_code=$(property "$msi" ProductCode)
-check "msiexec /i $(basename "$msi") /qn /norestart exits with 0" msiexec /i "$(windows_path "$msi")" /qn /norestart
+rm -f "$out/dosivane-installation.log"
+check "the installation guide's msiexec /i $(basename "$msi") /qn /norestart /l*v … exits with 0" \
+  guide_command guide-msi-install
+check "and writes the installation's log the guide names" installation_logged
 check "C:\\Program Files\\Dosivane\\dosivane.exe is installed, the same as the zip's" \
   cmp -s "$install_dir/dosivane.exe" "$portable/dosivane.exe"
 check "the licence files are installed in C:\\Program Files\\Dosivane\\licences" licences_installed
@@ -313,7 +325,7 @@ nothing_left() {
   "$wine" reg query 'HKLM\Software\Dosivane' >/dev/null 2>&1 && left+=" HKLM\\Software\\Dosivane;"
   [ -z "$left" ] || { echo "  left behind:$left" >&2; return 1; }
 }
-check "msiexec /x $(basename "$msi") /qn /norestart exits with 0" msiexec /x "$(windows_path "$msi")" /qn /norestart
+check "the installation guide's msiexec /x $(basename "$msi") /qn /norestart exits with 0" guide_command guide-msi-remove
 check "the uninstall removes the program's folder, the shortcut and the entry in the list of programs" nothing_left
 
 # --- Upgrade ----------------------------------------------------------------
