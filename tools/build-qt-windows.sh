@@ -28,32 +28,7 @@ install_missing "${DOSIVANE_WINDOWS_QT_PACKAGES[@]}" ||
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 upstream=${version%%+*}
 
-# Core, Gui, Widgets and Test with the windows and offscreen platforms and
-# the Windows styles, without the features the program does not use
-# (tools/qt-features-off.txt). Debian's source leaves out the Wacom tablet
-# code, so tablet events are off; the windows platform plugin of this version
-# needs OpenGL, which stays on as dynamic OpenGL (loaded at run time if ever
-# used, nothing linked). Direct 2D stays on too, since the DirectWrite font
-# database that the windows platform takes is compiled only with it; its own
-# platform plugin (Direct 2D 1.1) is left out. FreeType stays, for the
-# offscreen platform that the tests run on draws text with it.
-mapfile -t lean < <(qt_features_off_options)
-options=(
-  -DCMAKE_BUILD_TYPE=Release
-  -DBUILD_SHARED_LIBS=OFF
-  -DQT_BUILD_EXAMPLES=OFF
-  -DQT_BUILD_TESTS=OFF
-  -DQT_BUILD_BENCHMARKS=OFF
-  -DINPUT_opengl=dynamic
-  -DFEATURE_direct2d1_1=OFF
-  -DFEATURE_system_freetype=OFF
-  -DFEATURE_system_zlib=OFF
-  -DFEATURE_system_png=OFF
-  -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF
-  -DFEATURE_system_doubleconversion=OFF
-  "${lean[@]}"
-)
+mapfile -t options < <(qt_windows_options)
 
 # The prefix Qt is configured for, and the names its source and build folders
 # take in what the compiler writes.

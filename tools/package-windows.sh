@@ -66,19 +66,8 @@ qt_version=$(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri" 2>/dev/null)
 qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) || true
 [ -n "$qt_version" ] && [ "${qt_source_version%%+*}" = "$qt_version" ] ||
   fail "$qt holds Qt '${qt_version:-?}', the host's qt6-base is '${qt_source_version:-not installed}': build Qt for Windows again (tools/build-qt-windows.sh)"
-# The options Qt was configured with: the options array of
-# tools/build-qt-windows.sh, read from the script itself so that they are
-# written in one place only, with the features tools/qt-features-off.txt
-# turns off in place of "${lean[@]}".
-qt_configure_options() {
-  local lean options
-  mapfile -t lean < <(qt_features_off_options)
-  eval "$(sed -n '/^options=(/,/^)/p' tools/build-qt-windows.sh)"
-  printf '    %s\n' "${options[@]}"
-}
-qt_options=$(qt_configure_options)
-grep -q -- '-DBUILD_SHARED_LIBS=OFF' <<<"$qt_options" ||
-  fail "the configure options of Qt could not be read from tools/build-qt-windows.sh"
+# The options Qt was configured with.
+qt_options=$(qt_windows_options | sed 's/^/    /')
 
 # TEMPLATE with each @NAME@ replaced by its value, written as Notepad reads
 # it: UTF-8 with a byte order mark, CRLF line ends.

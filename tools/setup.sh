@@ -36,12 +36,12 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 # (Debian's npm where no npm is installed: another node's npm serves as well),
 # and WebKitGTK's MiniBrowser (in libwebkit2gtk-4.1-0) driven by
 # WebKitWebDriver (webkit2gtk-driver) from selenium-webdriver, in the French
-# locale too.
+# locale too; dpkg-dev and curl to serve it with Debian's nginx and ask it.
 DOSIVANE_WEB_PACKAGES=(
   emscripten cmake ninja-build python3 python3-fonttools python3-brotli fonts-liberation2 git xz-utils zip
 )
 DOSIVANE_WEB_TEST_PACKAGES=(
-  chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth x11-utils locales python3
+  chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth x11-utils locales python3 curl dpkg-dev
 )
 # Extra packages for the Windows program, its packages and their tests under
 # wine (with the fonts Windows has, "MS Sans Serif" among them).
@@ -73,6 +73,35 @@ DOSIVANE_ARM64_PACKAGES=(
 # tools/qt-features-off.txt names, one a line, for the Qt builds from source.
 qt_features_off_options() {
   sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' -e 's/.*/-DFEATURE_&=OFF/' tools/qt-features-off.txt
+}
+
+# The options Qt for Windows is configured with (tools/build-qt-windows.sh),
+# one a line; the Windows packages say them in their notes on the source.
+# Core, Gui, Widgets and Test with the windows and offscreen platforms and
+# the Windows styles, without the features the program does not use
+# (tools/qt-features-off.txt). Debian's source leaves out the Wacom tablet
+# code, so tablet events are off; the windows platform plugin of this version
+# needs OpenGL, which stays on as dynamic OpenGL (loaded at run time if ever
+# used, nothing linked). Direct 2D stays on too, since the DirectWrite font
+# database that the windows platform takes is compiled only with it; its own
+# platform plugin (Direct 2D 1.1) is left out. FreeType stays, for the
+# offscreen platform that the tests run on draws text with it.
+qt_windows_options() {
+  printf '%s\n' \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DQT_BUILD_EXAMPLES=OFF \
+    -DQT_BUILD_TESTS=OFF \
+    -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_opengl=dynamic \
+    -DFEATURE_direct2d1_1=OFF \
+    -DFEATURE_system_freetype=OFF \
+    -DFEATURE_system_zlib=OFF \
+    -DFEATURE_system_png=OFF \
+    -DFEATURE_system_pcre2=OFF \
+    -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_doubleconversion=OFF
+  qt_features_off_options
 }
 
 # Configures the preset whose Qt is the one in `prefix` (Windows); afresh

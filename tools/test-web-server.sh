@@ -14,7 +14,7 @@ source tools/setup.sh
 
 site=$(cd "${1:-build/wasm/site}" && pwd)
 [ -f "$site/index.html" ] || { echo "test-web-server: $site has no index.html" >&2; exit 2; }
-install_missing curl dpkg-dev python3
+install_missing "${DOSIVANE_WEB_TEST_PACKAGES[@]}"
 
 # nginx and its configuration files, at the version apt offers.
 version=$(apt-cache policy nginx | awk '/Candidate:/ { print $2 }')

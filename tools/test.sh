@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 source tools/setup.sh
 
 install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}" \
-  "${DOSIVANE_WEB_PACKAGES[@]}" "${DOSIVANE_WEB_TEST_PACKAGES[@]}"
+  "${DOSIVANE_WEB_PACKAGES[@]}" "${DOSIVANE_WEB_TEST_PACKAGES[@]}" "${DOSIVANE_DEBIAN_CHECK_PACKAGES[@]}" \
+  "${DOSIVANE_RELEASE_TEST_PACKAGES[@]}"
 install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
 ensure_french_locale
 
