@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "core/wide_unsigned.h"
@@ -65,11 +66,16 @@ Extended Quieted(const Extended& nan)
     return Extended::FromFields(nan.Negative(), nan.BiasedExponent(), nan.Significand() | kQuietBit);
 }
 
-// The NaN an operation on a NaN gives: a quiet one before a signalling one,
-// otherwise the one with the larger significand (the positive one when
-// they are equal), made quiet.
-Extended PropagatedNaN(const Extended& a, const Extended& b, Kind kindA, Kind kindB)
+// What an operation gives when an operand is not a number, and nothing when
+// both are: the default NaN for an encoding the x87 does not support; for a
+// NaN, a quiet one before a signalling one, otherwise the one with the
+// larger significand (the positive one when they are equal), made quiet.
+std::optional<Extended> NotANumberResult(const Extended& a, const Extended& b, Kind kindA, Kind kindB)
 {
+    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
+        return kDefaultNaN;
+    if (kindA != Kind::NaN && kindB != Kind::NaN)
+        return std::nullopt;
     if (kindA != Kind::NaN)
         return Quieted(b);
     if (kindB != Kind::NaN)
@@ -308,10 +314,8 @@ Extended operator*(Extended a, Extended b)
     const Kind kindA = KindOf(a);
     const Kind kindB = KindOf(b);
     const bool negative = a.Negative() != b.Negative();
-    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
-        return kDefaultNaN;
-    if (kindA == Kind::NaN || kindB == Kind::NaN)
-        return PropagatedNaN(a, b, kindA, kindB);
+    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+        return *result;
     if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
         if (kindA == Kind::Zero || kindB == Kind::Zero)
             return kDefaultNaN;
@@ -335,10 +339,8 @@ Extended operator+(Extended a, Extended b)
 {
     const Kind kindA = KindOf(a);
     const Kind kindB = KindOf(b);
-    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
-        return kDefaultNaN;
-    if (kindA == Kind::NaN || kindB == Kind::NaN)
-        return PropagatedNaN(a, b, kindA, kindB);
+    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+        return *result;
     if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
         if (kindA == Kind::Infinite && kindB == Kind::Infinite && a.Negative() != b.Negative())
             return kDefaultNaN;
@@ -392,10 +394,8 @@ Extended operator/(Extended a, Extended b)
     const Kind kindA = KindOf(a);
     const Kind kindB = KindOf(b);
     const bool negative = a.Negative() != b.Negative();
-    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
-        return kDefaultNaN;
-    if (kindA == Kind::NaN || kindB == Kind::NaN)
-        return PropagatedNaN(a, b, kindA, kindB);
+    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+        return *result;
     if (kindA == kindB && (kindA == Kind::Infinite || kindA == Kind::Zero))
         return kDefaultNaN;
     if (kindA == Kind::Infinite || kindB == Kind::Zero)
