@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome outcome = Evaluate(expression, mark);
     if (!outcome.failed) {
         const Outcome again = Evaluate(outcome.text, mark);
-        const bool largest = outcome.text.find("1" + std::string(1, mark) + "79769313486232E308") != std::string::npos;
+        std::string largestDouble = "1.79769313486232E308";
+        largestDouble[1] = mark;
+        const bool largest = outcome.text.find(largestDouble) != std::string::npos;
         Check(again.failed ? largest && again.text == "Résultat trop grand" : again.text == outcome.text,
               "a result evaluates to itself", outcome.text);
     }
