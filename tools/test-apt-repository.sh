@@ -229,11 +229,12 @@ xz --threads=1 --stdout "$index/Packages" >"$index/Packages.xz"
   [ "$(cmp -l "$index/Packages" "$www/good/dists/$suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
   { echo "tampering with the Packages index did not change exactly one byte" >&2; exit 1; }
 
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$www" >"$work/http.log" 2>&1 &
+http_log=$(new_log apt-http-server)
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$www" >"$http_log" 2>&1 &
 server_pid=$!
-within 20 grep -q 'port [0-9]' "$work/http.log" ||
-  { cat "$work/http.log" >&2; echo "the HTTP server did not report its port" >&2; exit 1; }
-port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/http.log" | head -n 1)
+within --log "$http_log" 20 grep -q 'port [0-9]' "$http_log" ||
+  { echo "the HTTP server did not report its port" >&2; exit 1; }
+port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$http_log" | head -n 1)
 echo "serving $www on http://127.0.0.1:$port/"
 
 passed=0 failed=0

@@ -224,9 +224,10 @@ check "neither the token's PIN nor the PKCS#12 password is in the releases' outp
 
 # A time stamp from a time-stamping authority when one is given, over
 # RFC 3161: a throw-away one on 127.0.0.1.
-python3 tools/timestamp-authority.py "$work/authority" &
+authority_log=$(new_log timestamp-authority)
+python3 tools/timestamp-authority.py "$work/authority" >"$authority_log" 2>&1 &
 authority_pid=$!
-within 20 test -s "$work/authority/url"
+within --log "$authority_log" 20 test -s "$work/authority/url"
 for file in "$unsigned_program" "$first/build/release-work/windows/Dosivane-$version-x64.msi"; do
   cp "$file" "$work/stamped-$(basename "$file")"
   DOSIVANE_CODESIGN_TIMESTAMP_URL=$(cat "$work/authority/url") tools/codesign.sh "$work/stamped-$(basename "$file")"
