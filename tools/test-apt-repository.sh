@@ -330,8 +330,9 @@ guide_commands_install() {
   mkdir -p "$root$download"
   cp "$www/good/dosivane-archive-keyring.gpg" "$root$download/"
   sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/good/|" "$www/good/dosivane.sources" >"$root$download/dosivane.sources"
-  printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download && $(doc_block docs/guide-installation.md guide-apt-install)" \
-    >"$log" 2>&1 || status=$?
+  local commands
+  commands=$(doc_block docs/guide-installation.md guide-apt-install) || return 1
+  printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download && $commands" >"$log" 2>&1 || status=$?
   local fetched
   fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
   echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
@@ -344,7 +345,9 @@ same_commands_in_readme() {
 }
 # The guide's command that removes the program, as written; apt asks first.
 guide_command_removes() {
-  printf 'Y\n' | bounded 300 "${in_root[@]}" sh -c "$(doc_block docs/guide-installation.md guide-apt-remove)" \
+  local commands
+  commands=$(doc_block docs/guide-installation.md guide-apt-remove) || return 1
+  printf 'Y\n' | bounded 300 "${in_root[@]}" sh -c "$commands" \
     >"$work/guide-remove.log" 2>&1 &&
     ! "${in_root[@]}" dpkg-query -W -f='${Status}' dosivane 2>/dev/null | grep -q 'ok installed' ||
     { tail -n 20 "$work/guide-remove.log" | sed 's/^/    /'; false; }

@@ -259,7 +259,9 @@ msiexec() { "$wine" msiexec "$@" >>"$work/msiexec.log" 2>&1; }
 # (wine's msiexec takes the relative name as Windows' does); the guide's text
 # is a Windows command line, which expands no wildcard.
 guide_command() { # name of the guide's block
-  (cd "$out" && set -f && eval "$(doc_block docs/guide-installation.md "$1")")
+  local commands
+  commands=$(doc_block docs/guide-installation.md "$1") || return 1
+  (cd "$out" && set -f && eval "$commands")
 }
 installation_logged() { [ -s "$out/dosivane-installation.log" ]; }
 
