@@ -131,10 +131,13 @@ if $signed; then
   fingerprint=$fingerprints
 
   # The keyring: the signing key and the further keys, gathered in a
-  # GNUPGHOME of their own and exported one by one.
+  # GNUPGHOME of their own and exported one by one. It holds public keys
+  # only, so gpg starts no agent there: an agent's socket lives in the
+  # folder, and a deep OUT-DIR would make its path longer than a socket's
+  # path may be, failing the import.
   keys=$work/keys
   mkdir -m 0700 "$keys"
-  keys_gpg=(gpg --homedir "$keys" --batch --quiet)
+  keys_gpg=(gpg --homedir "$keys" --batch --quiet --no-autostart)
   "${gpg[@]}" --export --export-options export-minimal "$fingerprint" | "${keys_gpg[@]}" --import 2>/dev/null ||
     fail "exporting the key $fingerprint failed"
   IFS=: read -r -a extra_keys <<<"${DOSIVANE_GPG_EXTRA_KEYS:-}"
@@ -151,7 +154,6 @@ if $signed; then
                LC_ALL=C sort); do
     "${keys_gpg[@]}" --export --export-options export-minimal "$key" >>"$work/$keyring_name.gpg"
   done
-  gpgconf --homedir "$keys" --kill all 2>/dev/null || true
   rm -rf "$keys"
 
   # The keyring package, built by dpkg-deb from a tree whose every file has

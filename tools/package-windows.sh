@@ -162,8 +162,9 @@ msiinfo export "$stage/package.msi" File |
    -s "Dosivane $version" Dosivane "x64;1036" "$package_code") ||
   fail "msibuild could not amend the MSI"
 # Each table read whole before it is searched: grep -q stopping early would
-# fail msiinfo's writing, and so the pipe.
-table() { msiinfo export "$stage/package.msi" "$1"; }
+# fail msiinfo's writing, and so the pipe. The code page's table ends in a
+# NUL byte, which bash would drop with a warning.
+table() { msiinfo export "$stage/package.msi" "$1" | tr -d '\0'; }
 [[ $(table _ForceCodepage) == *$'\n1252\t'* ]] &&
   [[ $(table Upgrade) == *$'\t768\t\tWIX_UPGRADE_DETECTED'* ]] &&
   [[ $(table File) == *$'\ndosivane.exe\t'*$'\t'"$file_version"$'\t'"$file_languages"$'\t'* ]] ||
