@@ -131,13 +131,13 @@ if $signed; then
   fingerprint=$fingerprints
 
   # The keyring: the signing key and the further keys, gathered in a
-  # GNUPGHOME of their own and exported one by one. It holds public keys
-  # only, so gpg starts no agent there: an agent's socket lives in the
-  # folder, and a deep OUT-DIR would make its path longer than a socket's
-  # path may be, failing the import.
-  keys=$work/keys
-  mkdir -m 0700 "$keys"
-  keys_gpg=(gpg --homedir "$keys" --batch --quiet --no-autostart)
+  # GNUPGHOME of their own and exported one by one. gpg talks to an agent
+  # even to import public keys, and the agent's socket lives in that folder,
+  # whose path must stay within a socket path's 108 bytes: so it is a short
+  # temporary folder rather than one inside OUT-DIR, which may lie deep.
+  keys=$(mktemp -d "${TMPDIR:-/tmp}/dosivane-keys.XXXXXX")
+  trap 'gpgconf --homedir "$keys" --kill all 2>/dev/null || true; rm -rf "$work" "$keys"' EXIT
+  keys_gpg=(gpg --homedir "$keys" --batch --quiet)
   "${gpg[@]}" --export --export-options export-minimal "$fingerprint" | "${keys_gpg[@]}" --import 2>/dev/null ||
     fail "exporting the key $fingerprint failed"
   IFS=: read -r -a extra_keys <<<"${DOSIVANE_GPG_EXTRA_KEYS:-}"
@@ -154,7 +154,9 @@ if $signed; then
                LC_ALL=C sort); do
     "${keys_gpg[@]}" --export --export-options export-minimal "$key" >>"$work/$keyring_name.gpg"
   done
+  gpgconf --homedir "$keys" --kill all 2>/dev/null || true
   rm -rf "$keys"
+  trap 'rm -rf "$work"' EXIT
 
   # The keyring package, built by dpkg-deb from a tree whose every file has
   # the time SOURCE_DATE_EPOCH and fixed modes; dpkg-deb sorts the files,
