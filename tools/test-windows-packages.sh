@@ -254,7 +254,26 @@ licences_installed() {
     cmp -s "$install_dir/licences/$file" "$portable/licences/$file" || return 1
   done
 }
-msiexec() { "$wine" msiexec "$@" >>"$work/msiexec.log" 2>&1; }
+# Each run keeps a verbose log, of its own unless the command names one. A
+# run refused with 1618, another installation still running (the one before,
+# ending), is tried again for up to a minute, as deployment tools do; one
+# that fails says its exit status and shows the end of its log.
+msiexec_runs=0
+msiexec() {
+  local log=$work/msiexec.$((msiexec_runs += 1)).log status arguments=("$@") i tries=0
+  for ((i = 0; i + 1 < $#; i++)); do
+    [[ ${arguments[i],,} != /l* ]] || log=${arguments[i + 1]}
+  done
+  [ "$log" != "$work/msiexec.$msiexec_runs.log" ] || arguments+=(/l*v "$(windows_path "$log")")
+  while status=0; "$wine" msiexec "${arguments[@]}" >>"$work/msiexec.log" 2>&1 || status=$?
+        [ "$status" -eq 1618 ] && [ $((tries += 1)) -le 30 ]; do
+    sleep 2
+  done
+  [ "$status" -eq 0 ] && return 0
+  echo "  msiexec $* exited with $status; the end of $log:" >&2
+  tail -n 15 "$log" 2>/dev/null | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' >&2
+  return "$status"
+}
 # A command of the installation guide, as written there, in the MSI's folder
 # (wine's msiexec takes the relative name as Windows' does); the guide's text
 # is a Windows command line, which expands no wildcard.
