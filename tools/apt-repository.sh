@@ -104,7 +104,15 @@ if [ -e "$out" ] && [ -n "$(ls -A "$out")" ] &&
   fail "$out is not empty and is not a repository made by this script: not replacing it"
 fi
 work=$(mktemp -d "$out.tmp.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+keys=''
+# The keyring's GNUPGHOME (below), with the agent gpg started there.
+remove_keys_home() {
+  [ -n "$keys" ] || return 0
+  gpgconf --homedir "$keys" --kill all 2>/dev/null || true
+  rm -rf "$keys"
+  keys=''
+}
+trap 'remove_keys_home; rm -rf "$work"' EXIT
 work=$(cd "$work" && pwd)
 chmod 0755 "$work"
 
@@ -136,7 +144,6 @@ if $signed; then
   # whose path must stay within a socket path's 108 bytes: so it is a short
   # temporary folder rather than one inside OUT-DIR, which may lie deep.
   keys=$(mktemp -d "${TMPDIR:-/tmp}/dosivane-keys.XXXXXX")
-  trap 'gpgconf --homedir "$keys" --kill all 2>/dev/null || true; rm -rf "$work" "$keys"' EXIT
   keys_gpg=(gpg --homedir "$keys" --batch --quiet)
   "${gpg[@]}" --export --export-options export-minimal "$fingerprint" | "${keys_gpg[@]}" --import 2>/dev/null ||
     fail "exporting the key $fingerprint failed"
@@ -154,9 +161,7 @@ if $signed; then
                LC_ALL=C sort); do
     "${keys_gpg[@]}" --export --export-options export-minimal "$key" >>"$work/$keyring_name.gpg"
   done
-  gpgconf --homedir "$keys" --kill all 2>/dev/null || true
-  rm -rf "$keys"
-  trap 'rm -rf "$work"' EXIT
+  remove_keys_home
 
   # The keyring package, built by dpkg-deb from a tree whose every file has
   # the time SOURCE_DATE_EPOCH and fixed modes; dpkg-deb sorts the files,

@@ -260,11 +260,12 @@ licences_installed() {
 # that fails says its exit status and shows the end of its log.
 msiexec_runs=0
 msiexec() {
-  local log=$work/msiexec.$((msiexec_runs += 1)).log status arguments=("$@") i tries=0
+  local own_log=$work/msiexec.$((msiexec_runs += 1)).log log status arguments=("$@") i tries=0
+  log=$own_log
   for ((i = 0; i + 1 < $#; i++)); do
     [[ ${arguments[i],,} != /l* ]] || log=${arguments[i + 1]}
   done
-  [ "$log" != "$work/msiexec.$msiexec_runs.log" ] || arguments+=(/l*v "$(windows_path "$log")")
+  [ "$log" != "$own_log" ] || arguments+=(/l*v "$(windows_path "$own_log")")
   while status=0; "$wine" msiexec "${arguments[@]}" >>"$work/msiexec.log" 2>&1 || status=$?
         [ "$status" -eq 1618 ] && [ $((tries += 1)) -le 30 ]; do
     sleep 2
