@@ -2,7 +2,7 @@
 # Installs what is missing, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/setup.sh
+source tools/lib/workshop.sh
 
 install_missing "${DOSIVANE_BUILD_PACKAGES[@]}"
 cmake --preset release

@@ -1,83 +1,113 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs
-# the whole test suite. Needs no display: the window tests use Qt's offscreen
-# platform.
+# The test command. Installs what is missing, builds with warnings as errors
+# and runs the test stages of tests/stages/, each under its deadline:
+#   tools/test.sh              every stage
+#   tools/test.sh STAGE...     those stages alone (with the builds they take)
+#   tools/test.sh --list       the stages, what each does and what it takes
+# A stage that fails does not stop the others; those that take its outputs
+# are skipped. Ends with a table of the stages, their results and times, and
+# exits non-zero when one did not pass. Needs no display: the stages start
+# their own. Each stage's output is also kept in build/logs/stage-NAME.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source tools/setup.sh
+source tools/lib/workshop.sh
+source tools/lib/stages.sh
+source tools/qt-windows/lib.sh
 
-install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" "${DOSIVANE_TEST_PACKAGES[@]}" "${DOSIVANE_WINDOWS_PACKAGES[@]}" \
-  "${DOSIVANE_WEB_PACKAGES[@]}" "${DOSIVANE_WEB_TEST_PACKAGES[@]}" "${DOSIVANE_DEBIAN_CHECK_PACKAGES[@]}" \
-  "${DOSIVANE_RELEASE_TEST_PACKAGES[@]}"
-install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
-ensure_french_locale
+# Inside a stage's own process (see run_stage below).
+if [ "${1:-}" = --in-stage ]; then
+  run_stage_here "$2"
+  exit
+fi
+
+case "${1:-}" in
+  --list) list_stages; exit 0 ;;
+  -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+esac
+selected=("$@")
+[ ${#selected[@]} -gt 0 ] || selected=("${DOSIVANE_STAGES[@]}")
+for stage in "${selected[@]}"; do
+  is_stage "$stage" || { echo "no stage named '$stage'; the stages are:" >&2; list_stages >&2; exit 2; }
+done
+
+install_stage_packages "${selected[@]}"
+rm -rf build/logs build/stages
+mkdir -p build/logs build/stages
 
 # Qt for Windows is built from source the first time (then cached): it builds
-# in the background while the host's, arm64's and the web page's stages run,
-# and the Windows stage, last, waits for it.
-rm -rf build/logs
-start_qt_builds windows
-trap stop_qt_builds EXIT
+# in the background while the stages before the one that takes it run.
+for stage in $(stages_with_needs "${selected[@]}"); do
+  if [ -n "$(stage_declared "$stage" STAGE_QT_WINDOWS)" ]; then
+    start_qt_windows_in_background
+    trap stop_qt_windows_in_background EXIT
+    break
+  fi
+done
 
-cmake --preset ci
-cmake --build --preset ci
-ctest --preset ci
-
-# Each libFuzzer target of the core runs a bounded number of executions from
-# its committed seeds; any property violation or sanitizer report fails.
-fuzz_briefly() {
-  tools/fuzz.sh --runs 50000
+# Runs a stage in a process group of its own under its deadline, its output
+# shown and kept; every process of the stage is stopped when it ends, those
+# that left its group included (they carry its DOSIVANE_STAGE_RUN mark).
+run_stage() { # stage; sets `result`
+  local stage=$1 deadline mark log status=0
+  deadline=$(awk -v s="$(stage_declared "$stage" STAGE_DEADLINE)" -v k="$DOSIVANE_WAIT_SCALE" \
+             'BEGIN { printf "%d", s * k + 0.5 }')
+  mark=$stage.$$.$RANDOM
+  log=build/logs/stage-$stage.log
+  echo "==== stage $stage (deadline $deadline s)"
+  DOSIVANE_STAGE_RUN=$mark timeout --kill-after=30 "$deadline" bash tools/test.sh --in-stage "$stage" \
+    </dev/null 2>&1 | tee "$log" || status=${PIPESTATUS[0]}
+  case $status in
+    0) result=passed ;;
+    124|137)
+      result="TIMED OUT"
+      echo "stage $stage: stopped at its deadline of $deadline s; the last lines it printed and its newest helper log:" >&2
+      tail -n 30 "$log" | sed 's/^/  /' >&2
+      show_log_tail "$(newest_helper_log)" ;;
+    *) result=FAILED ;;
+  esac
+  stop_marked_processes "$mark" "$stage"
 }
-
-# The whole suite, window tests included, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the test preset makes every report fatal. Then
-# the program itself in a real X session, where Qt loads system libraries
-# whose own lifelong allocations tools/lsan-suppressions.txt names.
-sanitizers() {
-  cmake --preset asan
-  cmake --build --preset asan -j2
-  ctest --preset asan -j2
-  ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt" \
-    bash tools/test-window-manager.sh build/asan/app/dosivane
-}
-
-# The desktop entry and the AppStream metadata pass their validators, the
-# install tree holds them in their standard places with the program and its
-# icon, and CPack builds a .deb whose declared dependencies apt can satisfy.
-desktop_packaging() {
-  local build=${1:-build/ci} stage=build/package
-  desktop-file-validate packaging/fr.dosivane.Dosivane.desktop
-  appstreamcli validate --no-net packaging/fr.dosivane.Dosivane.metainfo.xml
-  rm -rf "$stage"
-  cmake --install "$build" --prefix "$stage/root"
-  local file
-  for file in bin/dosivane share/applications/fr.dosivane.Dosivane.desktop \
-              share/metainfo/fr.dosivane.Dosivane.metainfo.xml \
-              share/icons/hicolor/scalable/apps/fr.dosivane.Dosivane.svg; do
-    [ -f "$stage/root/$file" ] || { echo "not installed: $file" >&2; return 1; }
+newest_helper_log() {
+  local file newest=
+  for file in build/logs/*.log; do
+    [[ $file != */stage-* && -f $file ]] || continue
+    [ -z "$newest" ] || [ "$file" -nt "$newest" ] && newest=$file
   done
-  appstreamcli validate-tree --no-net "$stage/root"
-  cpack --config "$build/CPackConfig.cmake" -B "$stage"
-  local deb
-  deb=$(echo "$stage"/dosivane_*.deb)
-  dpkg-deb --field "$deb" Package Version Depends
-  dpkg-deb --field "$deb" Depends | grep -q 'libqt6widgets6' ||
-    { echo "the package does not declare the Qt libraries" >&2; return 1; }
-  apt-get install --simulate --no-install-recommends "$PWD/$deb" >/dev/null
+  echo "$newest"
+}
+stop_marked_processes() { # mark, stage
+  local pid left=()
+  for pid in $(grep -lzx "DOSIVANE_STAGE_RUN=$1" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+    [ "$pid" != $$ ] || continue
+    left+=("$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-100)")
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  [ ${#left[@]} -eq 0 ] || printf 'stage %s left a process running, now stopped: %s\n' "$2" "${left[@]}" >&2
 }
 
-fuzz_briefly
-sanitizers
-bash tools/test-window-manager.sh
-bash tools/test-arm64.sh
-desktop_packaging
-bash tools/check-debian-packages.sh build/package/dosivane_*_amd64.deb build/arm64/package/dosivane_*_arm64.deb
-bash tools/test-web.sh
-bash tools/test-apt-repository.sh build/package/dosivane_*_amd64.deb build/arm64/package/dosivane_*_arm64.deb
-wait_for_qt_build windows
-bash tools/test-windows.sh
-# The release command with throw-away keys, twice in two folders: every
-# package signed, verified and compared byte for byte.
-bash tools/test-release.sh
+declare -A results=() times=()
+for stage in "${DOSIVANE_STAGES[@]}" $(extra_stages); do
+  [[ " ${selected[*]} " == *" $stage "* ]] || continue
+  blocked=
+  for need in $(stage_declared "$stage" STAGE_NEEDS); do
+    [ "${results[$need]:-passed}" = passed ] || blocked="$blocked $need"
+  done
+  if [ -n "$blocked" ]; then
+    results[$stage]="skipped (needs$blocked)" times[$stage]=-
+    continue
+  fi
+  started=$SECONDS
+  run_stage "$stage"
+  results[$stage]=$result times[$stage]=$(((SECONDS - started) / 60))m$(((SECONDS - started) % 60))s
+done
+
+echo
+printf '%-9s %-28s %s\n' stage result time
+passed_count=0 failed_count=0
+for stage in "${DOSIVANE_STAGES[@]}" $(extra_stages); do
+  [ -n "${results[$stage]:-}" ] || continue
+  printf '%-9s %-28s %s\n' "$stage" "${results[$stage]}" "${times[$stage]}"
+  if [ "${results[$stage]}" = passed ]; then passed_count=$((passed_count + 1)); else failed_count=$((failed_count + 1)); fi
+done
+echo "stages: $passed_count passed, $failed_count failed"
+[ "$failed_count" -eq 0 ]

@@ -1,4 +1,4 @@
-// The layouts' tooltips as hints that reach every pupil (tools/web-page.py
+// The layouts' tooltips as hints that reach every pupil (tools/web/page.py
 // writes each one after its control's row, named in the control's
 // aria-describedby): shown while a field has the focus, or a button the
 // keyboard's focus, when the mouse rests on the control for half a second,

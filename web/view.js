@@ -1,5 +1,5 @@
 // The web page's view of Dosivane's two windows. The page's controls come
-// from the windows' layouts (tools/web-page.py); what each button does comes
+// from the windows' layouts (tools/web/page.py); what each button does comes
 // from the core (dosivane.js, WebAssembly), which answers a handler with the
 // steps the desktop window would take, in order. This file plays them: it
 // writes fields and log lines, and shows each box as a modal dialog, going on

@@ -1,4 +1,4 @@
-// The start-up measurement on Windows (tools/bench-startup-windows.sh): a
+// The start-up measurement on Windows (bench/startup-windows.sh): a
 // small console launcher, so that neither the program nor the bare floor
 // carries measuring code.
 //   windows_startup_probe PROGRAM [ARGUMENTS...]

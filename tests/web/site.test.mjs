@@ -1,4 +1,4 @@
-// Dosivane's web site (DOSIVANE_SITE, the folder tools/web-site.sh makes),
+// Dosivane's web site (DOSIVANE_SITE, the folder tools/web/site.sh makes),
 // served by a local web server and used in the browser that browser.mjs
 // drives: the page generated from the two Designer layouts, the core's
 // calculations, logs and boxes as a pupil meets them. Screenshots go to

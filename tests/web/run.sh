@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the web site (tools/web/site.sh) and tests it in three engines:
+# Debian's chromium, headless, then Debian's firefox-esr on an Xvfb display of
+# its own: every tests/web/*.test.mjs, with puppeteer-core; then WebKit, the
+# engine of every iPhone and iPad browser, as WebKitGTK's MiniBrowser on the
+# same display: every tests/web/webkit/*.test.mjs, with selenium-webdriver
+# and Debian's WebKitWebDriver. All run by node's test runner, the npm
+# packages at the versions of tests/web/package-lock.json. The tests serve
+# the site themselves and stop their servers, drivers and browsers; their
+# screenshots go to build/wasm/test-artifacts/BROWSER. First, the site served
+# by the installation guide's example nginx configuration.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source tools/lib/workshop.sh
+
+bash tools/web/site.sh
+bash tests/web/server.sh
+
+# puppeteer-core only: its install scripts would download a browser.
+(cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+
+artifacts=$PWD/build/wasm/test-artifacts
+rm -rf "$artifacts"
+run_tests() { # browser, test files
+  local browser=$1
+  shift
+  mkdir -p "$artifacts/$browser"
+  echo "The web site in $browser:"
+  DOSIVANE_BROWSER=$browser DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts/$browser \
+    node --test --test-reporter=spec "$@"
+}
+run_tests chromium tests/web/*.test.mjs
+start_display
+trap stop_display EXIT
+run_tests firefox tests/web/*.test.mjs
+# WebKitGTK takes its language from LANG: the French one needs its locale.
+run_tests webkit tests/web/webkit/*.test.mjs
