@@ -31,8 +31,8 @@ for stage in "${selected[@]}"; do
 done
 
 install_stage_packages "${selected[@]}"
-rm -rf build/logs build/stages
-mkdir -p build/logs build/stages
+rm -rf "$DOSIVANE_LOGS"
+mkdir -p "$DOSIVANE_LOGS"
 
 # Qt for Windows is built from source the first time (then cached): it builds
 # in the background while the stages before the one that takes it run.
@@ -51,11 +51,19 @@ run_stage() { # stage; sets `result`
   local stage=$1 deadline mark log status=0
   deadline=$(awk -v s="$(stage_declared "$stage" STAGE_DEADLINE)" -v k="$DOSIVANE_WAIT_SCALE" \
              'BEGIN { printf "%d", s * k + 0.5 }')
+  [ "${deadline:-0}" -gt 0 ] || { echo "stage $stage: no deadline" >&2; result=FAILED; return; }
   mark=$stage.$$.$RANDOM
-  log=build/logs/stage-$stage.log
+  log=$DOSIVANE_LOGS/stage-$stage.log
   echo "==== stage $stage (deadline $deadline s)"
+  # Its output goes to the log, which tail shows as it grows: a helper that
+  # outlives the stage while holding its output must not hold the run too.
   DOSIVANE_STAGE_RUN=$mark timeout --kill-after=30 "$deadline" bash tools/test.sh --in-stage "$stage" \
-    </dev/null 2>&1 | tee "$log" || status=${PIPESTATUS[0]}
+    </dev/null >"$log" 2>&1 &
+  local pid=$!
+  tail -n +1 -f --pid="$pid" "$log" &
+  local tail_pid=$!
+  wait "$pid" || status=$?
+  wait "$tail_pid" || true
   case $status in
     0) result=passed ;;
     124|137)
@@ -69,7 +77,7 @@ run_stage() { # stage; sets `result`
 }
 newest_helper_log() {
   local file newest=
-  for file in build/logs/*.log; do
+  for file in "$DOSIVANE_LOGS"/*.log; do
     [[ $file != */stage-* && -f $file ]] || continue
     [ -z "$newest" ] || [ "$file" -nt "$newest" ] && newest=$file
   done
@@ -86,8 +94,7 @@ stop_marked_processes() { # mark, stage
 }
 
 declare -A results=() times=()
-for stage in "${DOSIVANE_STAGES[@]}" $(extra_stages); do
-  [[ " ${selected[*]} " == *" $stage "* ]] || continue
+for stage in $(stages_in_order "${selected[@]}"); do
   blocked=
   for need in $(stage_declared "$stage" STAGE_NEEDS); do
     [ "${results[$need]:-passed}" = passed ] || blocked="$blocked $need"
@@ -104,8 +111,7 @@ done
 echo
 printf '%-9s %-28s %s\n' stage result time
 passed_count=0 failed_count=0
-for stage in "${DOSIVANE_STAGES[@]}" $(extra_stages); do
-  [ -n "${results[$stage]:-}" ] || continue
+for stage in $(stages_in_order "${selected[@]}"); do
   printf '%-9s %-28s %s\n' "$stage" "${results[$stage]}" "${times[$stage]}"
   if [ "${results[$stage]}" = passed ]; then passed_count=$((passed_count + 1)); else failed_count=$((failed_count + 1)); fi
 done

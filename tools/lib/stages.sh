@@ -9,15 +9,16 @@
 
 # Every stage, in the order the whole command runs them.
 DOSIVANE_STAGES=(core fuzz asan desktop arm64 debian web apt windows release)
-DOSIVANE_STAGE_DIR=$DOSIVANE_ROOT/tests/stages
+# DOSIVANE_STAGE_DIR: another folder of stages, for the workshop's own tests.
+DOSIVANE_STAGE_DIR=${DOSIVANE_STAGE_DIR:-$DOSIVANE_ROOT/tests/stages}
 
 # Prints the value of a stage's declaration (an array, one item a line).
 stage_declared() { # stage, variable
   (
     STAGE_PACKAGES=() STAGE_ARM64_PACKAGES=() STAGE_NEEDS=() STAGE_OUTPUTS=() STAGE_DEADLINE=1800 STAGE_QT_WINDOWS=
     source "$DOSIVANE_STAGE_DIR/$1.sh"
-    local -n value=$2
-    printf '%s\n' "${value[@]}"
+    local values="$2[@]" item
+    for item in "${!values}"; do echo "$item"; done
   )
 }
 
@@ -33,6 +34,18 @@ list_stages() {
     local needs
     needs=$(stage_declared "$stage" STAGE_NEEDS | paste -sd ' ')
     [ -z "$needs" ] || printf '%-9s (takes the outputs of: %s)\n' '' "$needs"
+  done
+}
+
+# The named stages in the order they run: the whole command's order, those
+# that run only by name after it, and each after the stages it takes.
+stages_in_order() { # stage...
+  local stage ordered=()
+  for stage in "${DOSIVANE_STAGES[@]}" $(extra_stages); do
+    [[ " $* " == *" $stage "* ]] && ordered+=("$stage")
+  done
+  for stage in $(stages_with_needs "${ordered[@]}"); do
+    [[ " $* " == *" $stage "* ]] && echo "$stage"
   done
 }
 
@@ -69,7 +82,8 @@ install_stage_packages() { # stage...
 }
 
 # Runs one stage in this process: the builds of the stages whose outputs it
-# takes (each once a run: build/stages/NAME.built), its own build, its test.
+# takes (each once a run: a mark in DOSIVANE_LOGS/built), its own build,
+# its test.
 run_stage_here() { # stage
   local stage=$1 need
   for need in $(stages_with_needs "$stage"); do
@@ -84,7 +98,7 @@ run_stage_here() { # stage
   )
 }
 build_stage_once() { # stage
-  local marker=$DOSIVANE_ROOT/build/stages/$1.built
+  local marker=$DOSIVANE_LOGS/built/$1
   [ ! -f "$marker" ] || return 0
   (
     source "$DOSIVANE_STAGE_DIR/$1.sh"

@@ -2,8 +2,9 @@
 
 # Every program the scripts start in the background (a display, a window
 # manager, a server) writes to a log of its own under build/logs, which a
-# wait that gives up shows.
-export DOSIVANE_LOGS=$DOSIVANE_ROOT/build/logs
+# wait that gives up shows (DOSIVANE_LOGS: another folder, for the
+# workshop's own tests).
+export DOSIVANE_LOGS=${DOSIVANE_LOGS:-$DOSIVANE_ROOT/build/logs}
 
 # A new, empty log file under build/logs, NAME.log or NAME.2.log and so on
 # when that is taken; prints its path.
