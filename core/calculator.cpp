@@ -6,7 +6,7 @@
 #include "core/decimal_text.h"
 #include "core/extended.h"
 #include "core/number_text.h"
-#include "core/solution.h"
+#include "core/store_as_double.h"
 
 namespace dosivane {
 
