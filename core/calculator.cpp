@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/decimal_text.h"
 #include "core/extended.h"
@@ -155,76 +157,87 @@ private:
     char mark_;
 };
 
-// A recursive-descent parser that computes as it reads:
+// The operations of an expression in the order they are made (postfix):
+// a number pushes its value, Negate changes the sign of the last value, and
+// the others replace the last two values by their result.
+enum class Operation { Number, Add, Subtract, Multiply, Divide, Negate };
+
+struct Step {
+    Operation operation;
+    std::string_view number; // as typed, for Operation::Number
+};
+
+// A recursive-descent parser that checks the whole syntax and lists the
+// operations, computing nothing, so that a syntax error is reported before
+// any value's failure:
 //   sum     = product { ("+" | "−") product }
 //   product = signed { ("×" | "÷") signed }
 //   signed  = { "+" | "−" } primary
 //   primary = number | "(" sum ")"
-class Evaluator {
+class Parser {
 public:
-    Evaluator(std::string_view expression, char mark) : lexer_(expression, mark), mark_(mark) { Advance(); }
+    Parser(std::string_view expression, char mark) : lexer_(expression, mark) { Advance(); }
 
-    Extended Evaluate()
+    std::vector<Step> Parse()
     {
         if (current_.kind == TokenKind::End)
             Fail("Expression vide");
-        const Extended value = Sum();
+        Sum();
         if (current_.kind == TokenKind::Close)
             Fail("Parenthèse ouvrante manquante");
         if (current_.kind != TokenKind::End)
             Fail("Opérateur manquant avant " + Quoted(current_.text));
-        return value;
+        return std::move(steps_);
     }
 
 private:
     void Advance() { current_ = lexer_.Next(); }
 
-    Extended Sum()
+    void Sum()
     {
-        Extended value = Product();
+        Product();
         while (current_.kind == TokenKind::Plus || current_.kind == TokenKind::Minus) {
-            const bool subtract = current_.kind == TokenKind::Minus;
+            const Operation operation = current_.kind == TokenKind::Minus ? Operation::Subtract : Operation::Add;
             Advance();
-            const Extended operand = Product();
-            value = Finite(value + (subtract ? -operand : operand));
+            Product();
+            steps_.push_back({operation, {}});
         }
-        return value;
     }
 
-    Extended Product()
+    void Product()
     {
-        Extended value = Signed();
+        Signed();
         while (current_.kind == TokenKind::Times || current_.kind == TokenKind::Divide) {
-            const bool divide = current_.kind == TokenKind::Divide;
+            const Operation operation = current_.kind == TokenKind::Divide ? Operation::Divide : Operation::Multiply;
             Advance();
-            const Extended operand = Signed();
-            if (divide && operand.IsZero())
-                Fail("Division par zéro");
-            value = Finite(divide ? value / operand : value * operand);
+            Signed();
+            steps_.push_back({operation, {}});
         }
-        return value;
     }
 
-    Extended Signed()
+    void Signed()
     {
         bool negative = false;
         while (current_.kind == TokenKind::Plus || current_.kind == TokenKind::Minus) {
             negative = negative != (current_.kind == TokenKind::Minus);
             Advance();
         }
-        const Extended value = Primary();
-        return negative ? -value : value;
+        Primary();
+        if (negative)
+            steps_.push_back({Operation::Negate, {}});
     }
 
-    Extended Primary()
+    void Primary()
     {
         const Token token = current_;
         switch (token.kind) {
         case TokenKind::Number:
+            steps_.push_back({Operation::Number, token.text});
             Advance();
-            return Number(token.text);
+            return;
         case TokenKind::Open:
-            return Parenthesized();
+            Parenthesized();
+            return;
         case TokenKind::End:
             Fail("Expression incomplète");
         default:
@@ -232,66 +245,106 @@ private:
         }
     }
 
-    Extended Parenthesized()
+    void Parenthesized()
     {
         if (++depth_ > kMaxDepth)
             Fail("Trop de parenthèses imbriquées");
         Advance();
-        const Extended value = Sum();
+        Sum();
         if (current_.kind == TokenKind::End)
             Fail("Parenthèse fermante manquante");
         if (current_.kind != TokenKind::Close)
             Fail("Opérateur manquant avant " + Quoted(current_.text));
         Advance();
         --depth_;
-        return value;
-    }
-
-    // Every operand is finite, and a division by zero is refused before it
-    // is made, so an infinite result is an overflow.
-    static Extended Finite(Extended value)
-    {
-        if (value.IsInfinite())
-            Fail("Résultat trop grand");
-        return value;
-    }
-
-    Extended Number(std::string_view text) const
-    {
-        std::string ascii;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.substr(i).starts_with(kUnicodeMinus)) {
-                ascii += '-';
-                i += kUnicodeMinus.size() - 1;
-            } else {
-                ascii += text[i];
-            }
-        }
-        try {
-            return TextToReal(ascii, mark_);
-        } catch (const ConversionError&) {
-            // Well formed, so rejected for its size.
-            if (detail::ReadDecimalText(ascii, mark_))
-                Fail("Nombre trop grand : " + Quoted(text));
-            std::string message = "Nombre illisible : " + Quoted(text);
-            const char otherMark = mark_ == ',' ? '.' : ',';
-            if (text.find(otherMark) != std::string_view::npos)
-                message += ", le séparateur décimal est " + Quoted(std::string_view(&mark_, 1));
-            Fail(message);
-        }
     }
 
     Lexer lexer_;
-    char mark_;
     Token current_;
     int depth_ = 0;
+    std::vector<Step> steps_;
 };
+
+// Every operand is finite, and a division by zero is refused before it is
+// made, so an infinite result is an overflow.
+Extended Finite(Extended value)
+{
+    if (value.IsInfinite())
+        Fail("Résultat trop grand");
+    return value;
+}
+
+Extended NumberValue(std::string_view text, char mark)
+{
+    std::string ascii;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(kUnicodeMinus)) {
+            ascii += '-';
+            i += kUnicodeMinus.size() - 1;
+        } else {
+            ascii += text[i];
+        }
+    }
+    try {
+        return TextToReal(ascii, mark);
+    } catch (const ConversionError&) {
+        // Well formed, so rejected for its size.
+        if (detail::ReadDecimalText(ascii, mark))
+            Fail("Nombre trop grand : " + Quoted(text));
+        std::string message = "Nombre illisible : " + Quoted(text);
+        const char otherMark = mark == ',' ? '.' : ',';
+        if (text.find(otherMark) != std::string_view::npos)
+            message += ", le séparateur décimal est " + Quoted(std::string_view(&mark, 1));
+        Fail(message);
+    }
+}
+
+// Makes the operations in order. The values waiting for an operator are
+// few: a sum's and a product's per level of parentheses.
+Extended Evaluate(const std::vector<Step>& steps, char mark)
+{
+    std::vector<Extended> values;
+    for (const Step& step : steps) {
+        if (step.operation == Operation::Number) {
+            values.push_back(NumberValue(step.number, mark));
+            continue;
+        }
+        if (step.operation == Operation::Negate) {
+            values.back() = -values.back();
+            continue;
+        }
+        const Extended right = values.back();
+        values.pop_back();
+        Extended& left = values.back();
+        switch (step.operation) {
+        case Operation::Add:
+            left = Finite(left + right);
+            break;
+        case Operation::Subtract:
+            left = Finite(left + -right);
+            break;
+        case Operation::Multiply:
+            left = Finite(left * right);
+            break;
+        case Operation::Divide:
+            if (right.IsZero())
+                Fail("Division par zéro");
+            left = Finite(left / right);
+            break;
+        case Operation::Number:
+        case Operation::Negate:
+            break;
+        }
+    }
+    return values.back();
+}
 
 } // namespace
 
 std::string EvaluateExpression(std::string_view expression, char decimalMark)
 {
-    const Extended value = Evaluator(expression, decimalMark).Evaluate();
+    const std::vector<Step> steps = Parser(expression, decimalMark).Parse();
+    const Extended value = Evaluate(steps, decimalMark);
     double stored = 0;
     try {
         stored = StoreAsDouble(value);

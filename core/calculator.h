@@ -31,6 +31,11 @@ public:
 // the program shows, and written by RealToText in style General with 15
 // significant digits and `decimalMark`: 1 ÷ 3 gives "0.333333333333333".
 //
+// The whole expression is read before anything is computed: a syntax error
+// (the first one in reading order) is reported before any failure of a
+// value, and a well-formed expression fails at its first failing number or
+// operation in the order of evaluation.
+//
 // Throws ExpressionError, and nothing else, for an empty or malformed
 // expression (its message names what is missing or unexpected), a number
 // TextToReal rejects, a division by zero (0 ÷ 0 included), and an overflow:

@@ -104,6 +104,24 @@ TEST(CalculatorTest, RefusesWithAFrenchMessage)
     }
 }
 
+TEST(CalculatorTest, ReportsASyntaxErrorBeforeAnyValuesFailure)
+{
+    const FailureCase rows[] = {
+        {"1÷0 +", '.', "Expression incomplète"},
+        {"1 ÷ 0)", '.', "Parenthèse ouvrante manquante"},
+        {"1E200 × 1E200 × (2", '.', "Parenthèse fermante manquante"},
+        {"1E4999 2", '.', "Opérateur manquant avant « 2 »"},
+        {"1 ÷ 0 × √2", '.', "Caractère inconnu : « √ »"},
+        // A well-formed expression fails at its first failing operation.
+        {"1 ÷ 0 × 1E4999", '.', "Division par zéro"},
+        {"1E4999 × (1 ÷ 0)", '.', "Nombre trop grand : « 1E4999 »"},
+    };
+    for (const FailureCase& row : rows) {
+        SCOPED_TRACE(row.expression);
+        EXPECT_EQ(FailureOf(row.expression, row.mark), row.message);
+    }
+}
+
 TEST(CalculatorTest, NestsParenthesesUpTo32Deep)
 {
     const auto nested = [](std::size_t depth) {
@@ -113,6 +131,14 @@ TEST(CalculatorTest, NestsParenthesesUpTo32Deep)
     EXPECT_EQ(FailureOf(nested(33), '.'), "Trop de parenthèses imbriquées");
     // Refused before the parser goes deep, however many there are.
     EXPECT_EQ(FailureOf(std::string(1000000, '('), '.'), "Trop de parenthèses imbriquées");
+}
+
+TEST(CalculatorTest, ComputesALongChainOfOperationsWithoutDeepRecursion)
+{
+    std::string sum = "1";
+    for (int i = 0; i < 999999; ++i)
+        sum += "+1";
+    EXPECT_EQ(EvaluateExpression(sum, '.'), "1000000");
 }
 
 } // namespace
