@@ -1,11 +1,14 @@
 #include "core/calculator.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/decimal_text.h"
+#include "core/decimal_to_extended.h"
 #include "core/extended.h"
 #include "core/number_text.h"
 #include "core/store_as_double.h"
@@ -18,6 +21,10 @@ namespace {
 // pupil's expression needs a handful: the limit keeps the stack small
 // wherever the core runs (a browser's WebAssembly stack included).
 constexpr int kMaxDepth = 32;
+
+// A value's decimal exponent lies within the text's length of its number's
+// written exponent; the 80-bit range spans decimal exponents -4951 to 4932.
+constexpr std::int64_t kExponentMargin = 10000;
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -117,7 +124,7 @@ public:
 private:
     // A number runs over digits, decimal marks (the other one too, so that
     // "1.5" where "," is the mark fails as a whole number) and exponent
-    // letters, with a sign right after an exponent letter. TextToReal judges
+    // letters, with a sign right after an exponent letter. ReadNumber judges
     // the whole run.
     bool InNumber(char c) const { return IsDigit(c) || c == '.' || c == ',' || c == mark_ || c == 'E' || c == 'e'; }
 
@@ -157,6 +164,64 @@ private:
     char mark_;
 };
 
+// The syntax of a number: digits with an optional mark and fraction digits,
+// at least one digit in all, then an optional exponent: "E" or "e", an
+// optional sign and at least one digit. Its exponent may have any number of
+// digits: beyond the text's length and a margin, every non-zero value is
+// out of the 80-bit range either way, so the exponent saturates there and
+// DecimalToExtended finds the overflow or the zero. Fails at the first
+// thing out of place, in reading order.
+detail::DecimalText ReadNumber(std::string_view text, char mark)
+{
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < text.size() && IsDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
+    const auto unreadable = [&] {
+        std::string message = "Nombre illisible : " + Quoted(text);
+        const char otherMark = mark == ',' ? '.' : ',';
+        if (text.find(otherMark) != std::string_view::npos)
+            message += ", le séparateur décimal est " + Quoted(std::string_view(&mark, 1));
+        Fail(message);
+    };
+
+    detail::DecimalText number;
+    number.integerDigits = digits();
+    if (i < text.size() && text[i] == mark) {
+        ++i;
+        number.fractionDigits = digits();
+    }
+    if (number.integerDigits.empty() && number.fractionDigits.empty())
+        unreadable();
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            negative = text[i] == '-';
+            ++i;
+        } else if (text.substr(i).starts_with(kUnicodeMinus)) {
+            negative = true;
+            i += kUnicodeMinus.size();
+        }
+        const std::string_view exponentDigits = digits();
+        if (exponentDigits.empty())
+            Fail("Exposant incomplet : " + Quoted(text.substr(0, i)));
+        const std::int64_t limit = static_cast<std::int64_t>(text.size()) + kExponentMargin;
+        for (const char digit : exponentDigits)
+            exponent = std::min(limit, exponent * 10 + (digit - '0'));
+        if (negative)
+            exponent = -exponent;
+    }
+    if (i != text.size())
+        unreadable();
+    number.exponent = exponent - static_cast<std::int64_t>(number.fractionDigits.size());
+    return number;
+}
+
 // The operations of an expression in the order they are made (postfix):
 // a number pushes its value, Negate changes the sign of the last value, and
 // the others replace the last two values by their result.
@@ -176,7 +241,7 @@ struct Step {
 //   primary = number | "(" sum ")"
 class Parser {
 public:
-    Parser(std::string_view expression, char mark) : lexer_(expression, mark) { Advance(); }
+    Parser(std::string_view expression, char mark) : lexer_(expression, mark), mark_(mark) { Advance(); }
 
     std::vector<Step> Parse()
     {
@@ -232,6 +297,7 @@ private:
         const Token token = current_;
         switch (token.kind) {
         case TokenKind::Number:
+            ReadNumber(token.text, mark_);
             steps_.push_back({Operation::Number, token.text});
             Advance();
             return;
@@ -260,6 +326,7 @@ private:
     }
 
     Lexer lexer_;
+    char mark_;
     Token current_;
     int depth_ = 0;
     std::vector<Step> steps_;
@@ -274,29 +341,13 @@ Extended Finite(Extended value)
     return value;
 }
 
+// The value of a number ReadNumber accepts.
 Extended NumberValue(std::string_view text, char mark)
 {
-    std::string ascii;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i).starts_with(kUnicodeMinus)) {
-            ascii += '-';
-            i += kUnicodeMinus.size() - 1;
-        } else {
-            ascii += text[i];
-        }
-    }
-    try {
-        return TextToReal(ascii, mark);
-    } catch (const ConversionError&) {
-        // Well formed, so rejected for its size.
-        if (detail::ReadDecimalText(ascii, mark))
-            Fail("Nombre trop grand : " + Quoted(text));
-        std::string message = "Nombre illisible : " + Quoted(text);
-        const char otherMark = mark == ',' ? '.' : ',';
-        if (text.find(otherMark) != std::string_view::npos)
-            message += ", le séparateur décimal est " + Quoted(std::string_view(&mark, 1));
-        Fail(message);
-    }
+    const std::optional<Extended> value = detail::DecimalToExtended(ReadNumber(text, mark));
+    if (!value)
+        Fail("Nombre trop grand : " + Quoted(text));
+    return *value;
 }
 
 // Makes the operations in order. The values waiting for an operator are

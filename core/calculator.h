@@ -18,18 +18,21 @@ public:
 // The value of a calculator expression (UTF-8), shown as the page shows a
 // result.
 //
-// Accepts numbers as TextToReal reads them with `decimalMark` (digits, the
-// mark, an exponent "E" or "e" with an optional sign, where "−" stands for
-// "-": 1E200, 2,5E−3 with ","), the operators + and − (or "-"), × (or "*")
-// and ÷ (or "/"), unary minus and plus, parentheses nested at most 32 deep,
-// and spaces between tokens. × and ÷ come before + and −, and operators of
-// the same rank apply from left to right.
+// Accepts numbers, the operators + and − (or "-"), × (or "*") and ÷ (or
+// "/"), unary minus and plus, parentheses nested at most 32 deep, and spaces
+// between tokens. × and ÷ come before + and −, and operators of the same
+// rank apply from left to right. A number is digits with an optional
+// `decimalMark` and fraction digits, at least one digit in all, then an
+// optional exponent: "E" or "e", an optional sign ("+", "-" or the keypad's
+// "−") and at least one digit, as many as typed: 1E200, 2,5E−3 with ",".
 //
-// Each number is read as the nearest 80-bit value; each operation is one
-// Extended operation rounded once to the 64-bit significand, a − b being
-// a + (−b). The final value is rounded to the nearest double, as every value
-// the program shows, and written by RealToText in style General with 15
-// significant digits and `decimalMark`: 1 ÷ 3 gives "0.333333333333333".
+// Each number is read as TextToReal reads it, its exponent's length aside:
+// the nearest 80-bit value, ties to even, zero or subnormal below the range.
+// Each operation is one Extended operation rounded once to the 64-bit
+// significand, a − b being a + (−b). The final value is rounded to the
+// nearest double, as every value the program shows, and written by
+// RealToText in style General with 15 significant digits and `decimalMark`:
+// 1 ÷ 3 gives "0.333333333333333".
 //
 // The whole expression is read before anything is computed: a syntax error
 // (the first one in reading order) is reported before any failure of a
@@ -37,11 +40,20 @@ public:
 // operation in the order of evaluation.
 //
 // Throws ExpressionError, and nothing else, for an empty or malformed
-// expression (its message names what is missing or unexpected), a number
-// TextToReal rejects, a division by zero (0 ÷ 0 included), and an overflow:
-// a number or an intermediate value beyond the 80-bit range, or a result
-// beyond the double's. A result too small for a double becomes 0 or a
-// subnormal value, without failure.
+// expression (its message names what is missing or unexpected), a division
+// by zero (0 ÷ 0 included), and an overflow: a number or an intermediate
+// value beyond the 80-bit range, or a result beyond the double's. A result
+// too small for a double becomes 0 or a subnormal value, without failure.
+// The messages about a number quote it as typed, N below:
+// - "Nombre illisible : « N »" for a number without a digit before its
+//   exponent, or with anything out of place, followed by
+//   ", le séparateur décimal est « , »" (the page's mark) when N holds the
+//   other mark;
+// - "Exposant incomplet : « N »" for an exponent without a digit, N running
+//   from the number's start to the exponent's letter and sign: "1E+";
+// - "Nombre trop grand : « N »" for a number beyond the 80-bit range (or
+//   whose digits alone are, as TextToReal refuses them), whatever the
+//   number of its exponent's digits.
 std::string EvaluateExpression(std::string_view expression, char decimalMark);
 
 } // namespace dosivane

@@ -61,6 +61,11 @@ TEST(CalculatorTest, ShowsTheValueWith15DigitsInThePagesMark)
         {"1E200 × 1E200 ÷ 1E300", '.', "1E100"},
         // Too small for a double: zero, without failure.
         {"1E-400", '.', "0"},
+        // An exponent of any length: below the 80-bit range, zero too.
+        {"1E-4999", '.', "0"},
+        {"1E-99999999999", '.', "0"},
+        {"0E99999999999999999999", '.', "0"},
+        {"1E0000000000000000000003", '.', "1000"},
     };
     for (const ResultCase& row : rows) {
         SCOPED_TRACE(std::string(row.expression) + " with " + row.mark);
@@ -78,7 +83,8 @@ TEST(CalculatorTest, RefusesWithAFrenchMessage)
         {"0 ÷ 0", '.', "Division par zéro"},
         {"1 / (2 − 2)", '.', "Division par zéro"},
         {"1E4999", '.', "Nombre trop grand : « 1E4999 »"},
-        {"1E5000", '.', "Nombre illisible : « 1E5000 »"},
+        {"1E5000", '.', "Nombre trop grand : « 1E5000 »"},
+        {"1E99999999999999999999", '.', "Nombre trop grand : « 1E99999999999999999999 »"},
         {"2 + 1.2.3", '.', "Nombre illisible : « 1.2.3 »"},
         {"1,5 + 1", '.', "Nombre illisible : « 1,5 », le séparateur décimal est « . »"},
         {"1.5 + 1", ',', "Nombre illisible : « 1.5 », le séparateur décimal est « , »"},
@@ -104,6 +110,31 @@ TEST(CalculatorTest, RefusesWithAFrenchMessage)
     }
 }
 
+TEST(CalculatorTest, RefusesANumberWithoutDigitsOrWithAnIncompleteExponent)
+{
+    const FailureCase rows[] = {
+        {"1E", '.', "Exposant incomplet : « 1E »"},
+        {"1e+", '.', "Exposant incomplet : « 1e+ »"},
+        {"1E-", '.', "Exposant incomplet : « 1E- »"},
+        {"3 × 1E−", '.', "Exposant incomplet : « 1E− »"},
+        {"2,5E", ',', "Exposant incomplet : « 2,5E »"},
+        {"1E+ + 2", '.', "Exposant incomplet : « 1E+ »"},
+        // The quote ends where the exponent's digits should start.
+        {"1E+E5", '.', "Exposant incomplet : « 1E+ »"},
+        // What comes first in reading order: the wrong mark here.
+        {"1,5E", '.', "Nombre illisible : « 1,5E », le séparateur décimal est « . »"},
+        // A mantissa needs a digit, whatever follows it.
+        {".", '.', "Nombre illisible : « . »"},
+        {".E5", '.', "Nombre illisible : « .E5 »"},
+        {"E5", '.', "Nombre illisible : « E5 »"},
+        {",E", ',', "Nombre illisible : « ,E »"},
+    };
+    for (const FailureCase& row : rows) {
+        SCOPED_TRACE(std::string(row.expression) + " with " + row.mark);
+        EXPECT_EQ(FailureOf(row.expression, row.mark), row.message);
+    }
+}
+
 TEST(CalculatorTest, ReportsASyntaxErrorBeforeAnyValuesFailure)
 {
     const FailureCase rows[] = {
@@ -111,6 +142,7 @@ TEST(CalculatorTest, ReportsASyntaxErrorBeforeAnyValuesFailure)
         {"1 ÷ 0)", '.', "Parenthèse ouvrante manquante"},
         {"1E200 × 1E200 × (2", '.', "Parenthèse fermante manquante"},
         {"1E4999 2", '.', "Opérateur manquant avant « 2 »"},
+        {"1E5000 +", '.', "Expression incomplète"},
         {"1 ÷ 0 × √2", '.', "Caractère inconnu : « √ »"},
         // A well-formed expression fails at its first failing operation.
         {"1 ÷ 0 × 1E4999", '.', "Division par zéro"},
