@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -62,28 +63,40 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The whole UTF-8 sequence of the character at the start of `text`, or
-// nothing when the bytes are not a well-formed printable character, so that
-// a message never holds broken UTF-8.
-std::optional<std::string_view> LeadingCharacter(std::string_view text)
+// A character of the expression: its code point and its UTF-8 bytes.
+struct Character {
+    char32_t codePoint;
+    std::string_view bytes;
+};
+
+// The character at the start of `text`, or nothing when its bytes are not
+// well-formed UTF-8, so that a message never holds broken UTF-8.
+std::optional<Character> LeadingCharacter(std::string_view text)
 {
     const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    if (text.empty())
+        return std::nullopt;
     const unsigned lead = byte(0);
-    if (lead >= 0x20 && lead < 0x7F)
-        return text.substr(0, 1);
-    // The length of the sequence and the range of its second byte, which
-    // excludes overlong forms, surrogates and values beyond U+10FFFF.
+    if (lead < 0x80)
+        return Character{lead, text.substr(0, 1)};
+    // The length of the sequence, the bits of its first byte and the range
+    // of its second byte, which excludes overlong forms, surrogates and
+    // values beyond U+10FFFF.
     std::size_t length = 0;
+    char32_t codePoint = 0;
     unsigned low = 0x80;
     unsigned high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
+        codePoint = lead & 0x1Fu;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
+        codePoint = lead & 0x0Fu;
         low = lead == 0xE0 ? 0xA0 : 0x80;
         high = lead == 0xED ? 0x9F : 0xBF;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
+        codePoint = lead & 0x07u;
         low = lead == 0xF0 ? 0x90 : 0x80;
         high = lead == 0xF4 ? 0x8F : 0xBF;
     } else {
@@ -95,7 +108,68 @@ std::optional<std::string_view> LeadingCharacter(std::string_view text)
         if (byte(i) < 0x80 || byte(i) > 0xBF)
             return std::nullopt;
     }
-    return text.substr(0, length);
+    for (std::size_t i = 1; i < length; ++i)
+        codePoint = codePoint << 6 | (byte(i) & 0x3Fu);
+    return Character{codePoint, text.substr(0, length)};
+}
+
+// The tab and the Unicode space separators (Zs): what a keyboard, an
+// on-screen keyboard or a paste puts between numbers and operators.
+bool IsSpace(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Characters that show nothing by themselves or change how the text around
+// them is shown: controls, format characters (bidirectional controls among
+// them), the other default-ignorable characters, the line and paragraph
+// separators, private-use characters and noncharacters.
+constexpr CodePointRange kShowsNothing[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
+    {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xE000, 0xF8FF},   {0xFDD0, 0xFDEF},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+    {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF},
+};
+
+bool ShowsNothing(char32_t c)
+{
+    if ((c & 0xFFFE) == 0xFFFE) // U+FFFE, U+FFFF and their like in every plane
+        return true;
+    return std::any_of(std::begin(kShowsNothing), std::end(kShowsNothing),
+                       [c](const CodePointRange& range) { return c >= range.first && c <= range.last; });
+}
+
+// `value` in `digits` or more upper-case hexadecimal digits.
+std::string Hexadecimal(std::uint32_t value, std::size_t digits)
+{
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    std::string text;
+    for (; value != 0 || text.size() < digits; value >>= 4)
+        text.insert(text.begin(), kHexDigits[value & 0xFu]);
+    return text;
+}
+
+// The message for a character no token starts with: the character and its
+// code point, or its code point alone when it shows nothing, so that an
+// invisible character can be seen and a control never reaches the page.
+std::string UnknownCharacterMessage(std::string_view text)
+{
+    const std::optional<Character> character = LeadingCharacter(text);
+    if (!character)
+        return "Caractère inconnu : octet 0x" + Hexadecimal(static_cast<unsigned char>(text[0]), 2) +
+               " (UTF-8 invalide)";
+    const std::string codePoint = "U+" + Hexadecimal(character->codePoint, 4);
+    if (ShowsNothing(character->codePoint))
+        return "Caractère inconnu : " + codePoint;
+    return "Caractère inconnu : " + Quoted(character->bytes) + " (" + codePoint + ")";
 }
 
 // Splits an expression into numbers, operators and parentheses, spaces
@@ -106,8 +180,9 @@ public:
 
     Token Next()
     {
-        while (!text_.empty() && text_.front() == ' ')
-            text_.remove_prefix(1);
+        for (std::optional<Character> c = LeadingCharacter(text_); c && IsSpace(c->codePoint);
+             c = LeadingCharacter(text_))
+            text_.remove_prefix(c->bytes.size());
         if (text_.empty())
             return {};
         const std::size_t numberSize = NumberSize();
@@ -117,8 +192,7 @@ public:
             if (text_.starts_with(symbol.text))
                 return Take(symbol.kind, symbol.text.size());
         }
-        const std::optional<std::string_view> character = LeadingCharacter(text_);
-        Fail(character ? "Caractère inconnu : " + Quoted(*character) : "Caractère inconnu");
+        Fail(UnknownCharacterMessage(text_));
     }
 
 private:

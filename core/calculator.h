@@ -20,8 +20,10 @@ public:
 //
 // Accepts numbers, the operators + and − (or "-"), × (or "*") and ÷ (or
 // "/"), unary minus and plus, parentheses nested at most 32 deep, and spaces
-// between tokens. × and ÷ come before + and −, and operators of the same
-// rank apply from left to right. A number is digits with an optional
+// between tokens: the space, the tab and every other Unicode space
+// separator (U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000), each
+// of which ends a number as a space does. × and ÷ come before + and −, and
+// operators of the same rank apply from left to right. A number is digits with an optional
 // `decimalMark` and fraction digits, at least one digit in all, then an
 // optional exponent: "E" or "e", an optional sign ("+", "-" or the keypad's
 // "−") and at least one digit, as many as typed: 1E200, 2,5E−3 with ",".
@@ -44,6 +46,14 @@ public:
 // by zero (0 ÷ 0 included), and an overflow: a number or an intermediate
 // value beyond the 80-bit range, or a result beyond the double's. A result
 // too small for a double becomes 0 or a subnormal value, without failure.
+// A character that starts no token is named with its code point:
+// "Caractère inconnu : « √ » (U+221A)", or by its code point alone when it
+// shows nothing by itself or changes how the text around it shows (a
+// control, format or other default-ignorable character, a line or paragraph
+// separator, a private-use character, a noncharacter):
+// "Caractère inconnu : U+200B". A byte that does not belong to well-formed
+// UTF-8 is named in hexadecimal: "Caractère inconnu : octet 0xFF (UTF-8
+// invalide)". No message holds a control character or broken UTF-8.
 // The messages about a number quote it as typed, N below:
 // - "Nombre illisible : « N »" for a number without a digit before its
 //   exponent, or with anything out of place, followed by

@@ -99,13 +99,67 @@ TEST(CalculatorTest, RefusesWithAFrenchMessage)
         {"2(3)", '.', "Opérateur manquant avant « ( »"},
         {"2 × × 3", '.', "Nombre manquant avant « × »"},
         {"()", '.', "Nombre manquant avant « ) »"},
-        {"2x3", '.', "Caractère inconnu : « x »"},
-        {"√4", '.', "Caractère inconnu : « √ »"},
-        {"1 + \xFF", '.', "Caractère inconnu"},
-        {"1 + \xE2\x88", '.', "Caractère inconnu"},
+        {"2x3", '.', "Caractère inconnu : « x » (U+0078)"},
+        {"√4", '.', "Caractère inconnu : « √ » (U+221A)"},
     };
     for (const FailureCase& row : rows) {
         SCOPED_TRACE(std::string(row.expression) + " with " + row.mark);
+        EXPECT_EQ(FailureOf(row.expression, row.mark), row.message);
+    }
+}
+
+TEST(CalculatorTest, SeparatesTokensWithTheTabAndEveryUnicodeSpace)
+{
+    struct Space {
+        std::string_view name;
+        std::string_view text;
+    };
+    const Space spaces[] = {
+        {"U+0020", " "},       {"U+0009", "\t"},      {"U+00A0", "\u00A0"}, {"U+1680", "\u1680"},
+        {"U+2000", "\u2000"}, {"U+2001", "\u2001"}, {"U+2002", "\u2002"}, {"U+2003", "\u2003"},
+        {"U+2004", "\u2004"}, {"U+2005", "\u2005"}, {"U+2006", "\u2006"}, {"U+2007", "\u2007"},
+        {"U+2008", "\u2008"}, {"U+2009", "\u2009"}, {"U+200A", "\u200A"}, {"U+202F", "\u202F"},
+        {"U+205F", "\u205F"}, {"U+3000", "\u3000"},
+    };
+    for (const Space& space : spaces) {
+        SCOPED_TRACE(space.name);
+        const std::string s(space.text);
+        EXPECT_EQ(EvaluateExpression(s + "1" + s + "+" + s + s + "2,5" + s, ','), "3,5");
+        // A space between digits, as in 1 000, separates two numbers.
+        EXPECT_EQ(FailureOf("1" + s + "000", '.'), "Opérateur manquant avant « 000 »");
+    }
+}
+
+TEST(CalculatorTest, NamesARefusedCharacterByItsCodePoint)
+{
+    const FailureCase rows[] = {
+        {"7 % 2", '.', "Caractère inconnu : « % » (U+0025)"},
+        {"2 × π", '.', "Caractère inconnu : « π » (U+03C0)"},
+        {"1 + 😀", '.', "Caractère inconnu : « 😀 » (U+1F600)"},
+        // Characters that show nothing, or change how the text around them
+        // shows, by their code point alone.
+        {"1\n+ 2", '.', "Caractère inconnu : U+000A"},
+        {{"1 + \0", 5}, '.', "Caractère inconnu : U+0000"},
+        {"1 + \x7F", '.', "Caractère inconnu : U+007F"},
+        {"1 + \u0085", '.', "Caractère inconnu : U+0085"},
+        {"1\u00AD000", '.', "Caractère inconnu : U+00AD"},
+        {"1\u200B000", '.', "Caractère inconnu : U+200B"},
+        {"1 + \u2028", '.', "Caractère inconnu : U+2028"},
+        {"\u202E1 + 2", '.', "Caractère inconnu : U+202E"},
+        {"1\u2060", '.', "Caractère inconnu : U+2060"},
+        {"\uFEFF1 + 2", '.', "Caractère inconnu : U+FEFF"},
+        {"1 + \uE000", '.', "Caractère inconnu : U+E000"},
+        {"1 + \uFFFF", '.', "Caractère inconnu : U+FFFF"},
+        {"1 + \U000E0041", '.', "Caractère inconnu : U+E0041"},
+        // Bytes that are not UTF-8: a lone byte, a cut sequence, an overlong
+        // form, a surrogate.
+        {"1 + \xFF", '.', "Caractère inconnu : octet 0xFF (UTF-8 invalide)"},
+        {"1 + \xE2\x88", '.', "Caractère inconnu : octet 0xE2 (UTF-8 invalide)"},
+        {"1 + \xC0\xA0", '.', "Caractère inconnu : octet 0xC0 (UTF-8 invalide)"},
+        {"1 + \xED\xA0\x80", '.', "Caractère inconnu : octet 0xED (UTF-8 invalide)"},
+    };
+    for (const FailureCase& row : rows) {
+        SCOPED_TRACE(row.message);
         EXPECT_EQ(FailureOf(row.expression, row.mark), row.message);
     }
 }
@@ -143,7 +197,7 @@ TEST(CalculatorTest, ReportsASyntaxErrorBeforeAnyValuesFailure)
         {"1E200 × 1E200 × (2", '.', "Parenthèse fermante manquante"},
         {"1E4999 2", '.', "Opérateur manquant avant « 2 »"},
         {"1E5000 +", '.', "Expression incomplète"},
-        {"1 ÷ 0 × √2", '.', "Caractère inconnu : « √ »"},
+        {"1 ÷ 0 × √2", '.', "Caractère inconnu : « √ » (U+221A)"},
         // A well-formed expression fails at its first failing operation.
         {"1 ÷ 0 × 1E4999", '.', "Division par zéro"},
         {"1E4999 × (1 ÷ 0)", '.', "Nombre trop grand : « 1E4999 »"},
