@@ -32,10 +32,35 @@ constexpr std::int64_t kExponentMargin = 10000;
     throw ExpressionError(message);
 }
 
+// A quoted piece of the expression longer than kQuotedHead + 1 +
+// kQuotedTail characters shows its first and its last characters around
+// "…": a message stays short whatever was pasted, and the end of a number
+// (where an exponent is incomplete) stays in view.
+constexpr std::size_t kQuotedHead = 20;
+constexpr std::size_t kQuotedTail = 9;
+
+bool StartsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0u) != 0x80u;
+}
+
 // A piece of the expression as a message shows it.
 std::string Quoted(std::string_view text)
 {
-    return "« " + std::string(text) + " »";
+    const auto count = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), StartsCharacter));
+    if (count <= kQuotedHead + 1 + kQuotedTail)
+        return "« " + std::string(text) + " »";
+    // The byte offset of character n, counted from 0.
+    const auto offsetOf = [&](std::size_t n) {
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (StartsCharacter(text[i]) && seen++ == n)
+                return i;
+        }
+        return text.size();
+    };
+    return "« " + std::string(text.substr(0, offsetOf(kQuotedHead))) + "…" +
+           std::string(text.substr(offsetOf(count - kQuotedTail))) + " »";
 }
 
 enum class TokenKind { Number, Plus, Minus, Times, Divide, Open, Close, End };

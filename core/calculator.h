@@ -64,6 +64,9 @@ public:
 // - "Nombre trop grand : « N »" for a number beyond the 80-bit range (or
 //   whose digits alone are, as TextToReal refuses them), whatever the
 //   number of its exponent's digits.
+// A quoted piece of the expression (« N », or the token in "Opérateur
+// manquant avant « 3 »" and "Nombre manquant avant « × »") of more than 30
+// characters shows its first 20 characters, "…" and its last 9.
 std::string EvaluateExpression(std::string_view expression, char decimalMark);
 
 } // namespace dosivane

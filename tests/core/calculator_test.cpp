@@ -189,6 +189,25 @@ TEST(CalculatorTest, RefusesANumberWithoutDigitsOrWithAnIncompleteExponent)
     }
 }
 
+TEST(CalculatorTest, CutsALongQuotedNumberAroundAnEllipsis)
+{
+    const std::string ones(1000000, '1');
+    const std::string incompleteExponent = ones + "E−";
+    const std::string otherMark = ones + ",5";
+    const FailureCase rows[] = {
+        {ones, '.', "Nombre trop grand : « 11111111111111111111…111111111 »"},
+        {incompleteExponent, '.', "Exposant incomplet : « 11111111111111111111…1111111E− »"},
+        {otherMark, '.', "Nombre illisible : « 11111111111111111111…1111111,5 », le séparateur décimal est « . »"},
+        // 30 characters are shown whole, 31 are cut.
+        {"0 123456789012345678901234567890", '.', "Opérateur manquant avant « 123456789012345678901234567890 »"},
+        {"0 1234567890123456789012345678901", '.', "Opérateur manquant avant « 12345678901234567890…345678901 »"},
+    };
+    for (const FailureCase& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(FailureOf(row.expression, row.mark), row.message);
+    }
+}
+
 TEST(CalculatorTest, ReportsASyntaxErrorBeforeAnyValuesFailure)
 {
     const FailureCase rows[] = {
