@@ -284,7 +284,7 @@ detail::DecimalText ReadNumber(std::string_view text, char mark)
         const char otherMark = mark == ',' ? '.' : ',';
         if (text.find(otherMark) != std::string_view::npos)
             message += ", le séparateur décimal est " + Quoted(std::string_view(&mark, 1));
-        Fail(message);
+        return message;
     };
 
     detail::DecimalText number;
@@ -294,7 +294,7 @@ detail::DecimalText ReadNumber(std::string_view text, char mark)
         number.fractionDigits = digits();
     }
     if (number.integerDigits.empty() && number.fractionDigits.empty())
-        unreadable();
+        Fail(unreadable());
     std::int64_t exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
@@ -316,7 +316,7 @@ detail::DecimalText ReadNumber(std::string_view text, char mark)
             exponent = -exponent;
     }
     if (i != text.size())
-        unreadable();
+        Fail(unreadable());
     number.exponent = exponent - static_cast<std::int64_t>(number.fractionDigits.size());
     return number;
 }
@@ -449,41 +449,45 @@ Extended NumberValue(std::string_view text, char mark)
     return *value;
 }
 
+// left operation right, for the four binary operations.
+Extended Apply(Operation operation, Extended left, Extended right)
+{
+    switch (operation) {
+    case Operation::Add:
+        return Finite(left + right);
+    case Operation::Subtract:
+        return Finite(left + -right);
+    case Operation::Multiply:
+        return Finite(left * right);
+    case Operation::Divide:
+        if (right.IsZero())
+            Fail("Division par zéro");
+        return Finite(left / right);
+    case Operation::Number:
+    case Operation::Negate:
+        break;
+    }
+    return left;
+}
+
 // Makes the operations in order. The values waiting for an operator are
 // few: a sum's and a product's per level of parentheses.
 Extended Evaluate(const std::vector<Step>& steps, char mark)
 {
     std::vector<Extended> values;
     for (const Step& step : steps) {
-        if (step.operation == Operation::Number) {
-            values.push_back(NumberValue(step.number, mark));
-            continue;
-        }
-        if (step.operation == Operation::Negate) {
-            values.back() = -values.back();
-            continue;
-        }
-        const Extended right = values.back();
-        values.pop_back();
-        Extended& left = values.back();
         switch (step.operation) {
-        case Operation::Add:
-            left = Finite(left + right);
-            break;
-        case Operation::Subtract:
-            left = Finite(left + -right);
-            break;
-        case Operation::Multiply:
-            left = Finite(left * right);
-            break;
-        case Operation::Divide:
-            if (right.IsZero())
-                Fail("Division par zéro");
-            left = Finite(left / right);
-            break;
         case Operation::Number:
-        case Operation::Negate:
+            values.push_back(NumberValue(step.number, mark));
             break;
+        case Operation::Negate:
+            values.back() = -values.back();
+            break;
+        default: {
+            const Extended right = values.back();
+            values.pop_back();
+            values.back() = Apply(step.operation, values.back(), right);
+        }
         }
     }
     return values.back();
