@@ -31,19 +31,19 @@ constexpr int kDoubleBias = 1023;
 constexpr std::uint64_t kDoubleFractionMask = (std::uint64_t{1} << 52) - 1;
 
 // What an encoding holds, as the x87 reads it.
-enum class Kind { Zero, Finite, Infinite, NaN, Unsupported };
+enum class EncodingClass { Zero, Finite, Infinite, NaN, Unsupported };
 
-Kind KindOf(const Extended& value)
+EncodingClass ClassOf(const Extended& value)
 {
     const bool integerBit = (value.Significand() & kIntegerBit) != 0;
     if (value.BiasedExponent() == Extended::kMaxBiasedExponent) {
         if (!integerBit)
-            return Kind::Unsupported; // pseudo-infinity or pseudo-NaN
-        return (value.Significand() << 1) == 0 ? Kind::Infinite : Kind::NaN;
+            return EncodingClass::Unsupported; // pseudo-infinity or pseudo-NaN
+        return (value.Significand() << 1) == 0 ? EncodingClass::Infinite : EncodingClass::NaN;
     }
     if (value.BiasedExponent() == 0) // subnormal, or pseudo-denormal with the integer bit set
-        return value.Significand() == 0 ? Kind::Zero : Kind::Finite;
-    return integerBit ? Kind::Finite : Kind::Unsupported; // unnormal
+        return value.Significand() == 0 ? EncodingClass::Zero : EncodingClass::Finite;
+    return integerBit ? EncodingClass::Finite : EncodingClass::Unsupported; // unnormal
 }
 
 // A finite non-zero magnitude: significand × 2^exponent, leading bit at 63.
@@ -70,15 +70,16 @@ Extended Quieted(const Extended& nan)
 // both are: the default NaN for an encoding the x87 does not support; for a
 // NaN, a quiet one before a signalling one, otherwise the one with the
 // larger significand (the positive one when they are equal), made quiet.
-std::optional<Extended> NotANumberResult(const Extended& a, const Extended& b, Kind kindA, Kind kindB)
+std::optional<Extended> NotANumberResult(const Extended& a, const Extended& b, EncodingClass classA,
+                                        EncodingClass classB)
 {
-    if (kindA == Kind::Unsupported || kindB == Kind::Unsupported)
+    if (classA == EncodingClass::Unsupported || classB == EncodingClass::Unsupported)
         return kDefaultNaN;
-    if (kindA != Kind::NaN && kindB != Kind::NaN)
+    if (classA != EncodingClass::NaN && classB != EncodingClass::NaN)
         return std::nullopt;
-    if (kindA != Kind::NaN)
+    if (classA != EncodingClass::NaN)
         return Quieted(b);
-    if (kindB != Kind::NaN)
+    if (classB != EncodingClass::NaN)
         return Quieted(a);
     const bool quietA = (a.Significand() & kQuietBit) != 0;
     const bool quietB = (b.Significand() & kQuietBit) != 0;
@@ -89,11 +90,15 @@ std::optional<Extended> NotANumberResult(const Extended& a, const Extended& b, K
     return Quieted(a.Negative() ? b : a);
 }
 
+// Where rounding takes a magnitude: to zero, to a finite value, or beyond
+// the format's largest finite value.
+enum class RoundedTo { Zero, Finite, Infinity };
+
 // A magnitude rounded to a format: zero, infinity, or significand × 2^unit
 // where the significand has at most `precision` bits and lacks its leading
 // one only below the normal range.
 struct Rounded {
-    enum class Kind { Zero, Finite, Infinite } kind;
+    RoundedTo to;
     std::uint64_t significand = 0;
     int unit = 0;
 };
@@ -107,7 +112,7 @@ Rounded Round(const BinaryFormat& format, const Unsigned128& significand, int ex
     int unit = std::max(leading, format.minExponent) - (format.precision - 1);
     const int dropped = unit - exponent; // at least 128 - precision >= 64
     if (dropped > 128)
-        return {Rounded::Kind::Zero}; // below half the smallest subnormal
+        return {RoundedTo::Zero}; // below half the smallest subnormal
     // The kept bits, and the dropped ones compared with half a unit.
     std::uint64_t kept = 0;
     Unsigned128 rest = significand;
@@ -131,20 +136,20 @@ Rounded Round(const BinaryFormat& format, const Unsigned128& significand, int ex
         }
     }
     if (kept == 0)
-        return {Rounded::Kind::Zero};
+        return {RoundedTo::Zero};
     if (static_cast<int>(std::bit_width(kept)) - 1 + unit > format.maxExponent)
-        return {Rounded::Kind::Infinite};
-    return {Rounded::Kind::Finite, kept, unit};
+        return {RoundedTo::Infinity};
+    return {RoundedTo::Finite, kept, unit};
 }
 
 Extended PackExtended(bool negative, const Rounded& rounded)
 {
-    switch (rounded.kind) {
-    case Rounded::Kind::Zero:
+    switch (rounded.to) {
+    case RoundedTo::Zero:
         return Extended::FromFields(negative, 0, 0);
-    case Rounded::Kind::Infinite:
+    case RoundedTo::Infinity:
         return Extended::FromFields(negative, Extended::kMaxBiasedExponent, kIntegerBit);
-    case Rounded::Kind::Finite:
+    case RoundedTo::Finite:
         break;
     }
     const bool normal = (rounded.significand & kIntegerBit) != 0;
@@ -169,12 +174,12 @@ std::uint64_t BitsOfDouble(double value)
 double PackDouble(bool negative, const Rounded& rounded)
 {
     const std::uint64_t sign = negative ? std::uint64_t{1} << 63 : 0;
-    switch (rounded.kind) {
-    case Rounded::Kind::Zero:
+    switch (rounded.to) {
+    case RoundedTo::Zero:
         return DoubleFromBits(sign);
-    case Rounded::Kind::Infinite:
+    case RoundedTo::Infinity:
         return DoubleFromBits(sign | std::uint64_t{0x7FF} << 52);
-    case Rounded::Kind::Finite:
+    case RoundedTo::Finite:
         break;
     }
     const bool normal = (rounded.significand >> 52) != 0;
@@ -311,17 +316,17 @@ Extended::Bytes Extended::ToBytes() const
 
 Extended operator*(Extended a, Extended b)
 {
-    const Kind kindA = KindOf(a);
-    const Kind kindB = KindOf(b);
+    const EncodingClass classA = ClassOf(a);
+    const EncodingClass classB = ClassOf(b);
     const bool negative = a.Negative() != b.Negative();
-    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+    if (const auto result = NotANumberResult(a, b, classA, classB))
         return *result;
-    if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
-        if (kindA == Kind::Zero || kindB == Kind::Zero)
+    if (classA == EncodingClass::Infinite || classB == EncodingClass::Infinite) {
+        if (classA == EncodingClass::Zero || classB == EncodingClass::Zero)
             return kDefaultNaN;
         return Extended::FromFields(negative, Extended::kMaxBiasedExponent, kIntegerBit);
     }
-    if (kindA == Kind::Zero || kindB == Kind::Zero)
+    if (classA == EncodingClass::Zero || classB == EncodingClass::Zero)
         return Extended::FromFields(negative, 0, 0);
     const Magnitude x = MagnitudeOf(a);
     const Magnitude y = MagnitudeOf(b);
@@ -337,20 +342,20 @@ Extended operator*(Extended a, Extended b)
 
 Extended operator+(Extended a, Extended b)
 {
-    const Kind kindA = KindOf(a);
-    const Kind kindB = KindOf(b);
-    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+    const EncodingClass classA = ClassOf(a);
+    const EncodingClass classB = ClassOf(b);
+    if (const auto result = NotANumberResult(a, b, classA, classB))
         return *result;
-    if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
-        if (kindA == Kind::Infinite && kindB == Kind::Infinite && a.Negative() != b.Negative())
+    if (classA == EncodingClass::Infinite || classB == EncodingClass::Infinite) {
+        if (classA == EncodingClass::Infinite && classB == EncodingClass::Infinite && a.Negative() != b.Negative())
             return kDefaultNaN;
-        return kindA == Kind::Infinite ? a : b;
+        return classA == EncodingClass::Infinite ? a : b;
     }
-    if (kindA == Kind::Zero && kindB == Kind::Zero)
+    if (classA == EncodingClass::Zero && classB == EncodingClass::Zero)
         return Extended::FromFields(a.Negative() && b.Negative(), 0, 0);
-    if (kindA == Kind::Zero || kindB == Kind::Zero) {
+    if (classA == EncodingClass::Zero || classB == EncodingClass::Zero) {
         // The other operand, in its canonical encoding.
-        const Extended& value = kindA == Kind::Zero ? b : a;
+        const Extended& value = classA == EncodingClass::Zero ? b : a;
         const Magnitude x = MagnitudeOf(value);
         return PackExtended(value.Negative(), Round(kExtendedFormat, {x.significand, 0}, x.exponent - 64));
     }
@@ -391,16 +396,16 @@ Extended operator+(Extended a, Extended b)
 
 Extended operator/(Extended a, Extended b)
 {
-    const Kind kindA = KindOf(a);
-    const Kind kindB = KindOf(b);
+    const EncodingClass classA = ClassOf(a);
+    const EncodingClass classB = ClassOf(b);
     const bool negative = a.Negative() != b.Negative();
-    if (const auto result = NotANumberResult(a, b, kindA, kindB))
+    if (const auto result = NotANumberResult(a, b, classA, classB))
         return *result;
-    if (kindA == kindB && (kindA == Kind::Infinite || kindA == Kind::Zero))
+    if (classA == classB && (classA == EncodingClass::Infinite || classA == EncodingClass::Zero))
         return kDefaultNaN;
-    if (kindA == Kind::Infinite || kindB == Kind::Zero)
+    if (classA == EncodingClass::Infinite || classB == EncodingClass::Zero)
         return Extended::FromFields(negative, Extended::kMaxBiasedExponent, kIntegerBit);
-    if (kindA == Kind::Zero || kindB == Kind::Infinite)
+    if (classA == EncodingClass::Zero || classB == EncodingClass::Infinite)
         return Extended::FromFields(negative, 0, 0);
     const Magnitude x = MagnitudeOf(a);
     const Magnitude y = MagnitudeOf(b);
@@ -426,17 +431,17 @@ Extended operator/(Extended a, Extended b)
 double ToDouble(Extended value)
 {
     const std::uint64_t sign = value.Negative() ? std::uint64_t{1} << 63 : 0;
-    switch (KindOf(value)) {
-    case Kind::Unsupported:
+    switch (ClassOf(value)) {
+    case EncodingClass::Unsupported:
         return DoubleFromBits(std::uint64_t{0xFFF8} << 48);
-    case Kind::NaN:
+    case EncodingClass::NaN:
         return DoubleFromBits(sign | std::uint64_t{0x7FF} << 52 | std::uint64_t{1} << 51 |
                               ((value.Significand() >> 11) & kDoubleFractionMask));
-    case Kind::Infinite:
+    case EncodingClass::Infinite:
         return DoubleFromBits(sign | std::uint64_t{0x7FF} << 52);
-    case Kind::Zero:
+    case EncodingClass::Zero:
         return DoubleFromBits(sign);
-    case Kind::Finite:
+    case EncodingClass::Finite:
         break;
     }
     const Magnitude x = MagnitudeOf(value);

@@ -3,7 +3,6 @@
 #include "core/number_text.h"
 
 #include <array>
-#include <cmath>
 #include <initializer_list>
 
 namespace dosivane {
@@ -28,16 +27,6 @@ constexpr std::array<QuantityFields, 3> Inputs{{
 }};
 
 } // namespace
-
-double StoreAsDouble(Extended value)
-{
-    // As in IEEE arithmetic, only a value that rounds beyond the largest
-    // double overflows; one just above it may still round down to it.
-    const double stored = ToDouble(value);
-    if (std::isinf(stored) && !value.IsInfinite())
-        throw OverflowError();
-    return stored;
-}
 
 CheckOutcome CheckRealText(std::string_view text)
 {

@@ -4,24 +4,13 @@
 // already shown.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/extended.h"
+#include "core/store_as_double.h"
 
 namespace dosivane {
-
-// Raised when a value beyond the largest finite double is stored as a double.
-class OverflowError : public std::runtime_error {
-public:
-    OverflowError() : std::runtime_error("Floating point overflow") {}
-};
-
-// Rounds an extended value to the nearest double; throws OverflowError when
-// its magnitude is beyond the largest finite double. Values too small become
-// subnormal or zero.
-double StoreAsDouble(Extended value);
 
 enum class Quantity { Concentration, Volume, MolarMass };
 enum class CheckOutcome { Empty, NotReal, Valid };
