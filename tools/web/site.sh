@@ -21,11 +21,11 @@ fail() { echo "web-site: $*" >&2; exit 1; }
 install_missing "${DOSIVANE_WEB_PACKAGES[@]}" ||
   fail "the packages needed to build the web site could not be installed"
 cmake --preset wasm >/dev/null
-cmake --build --preset wasm --target dosivane_web
+cmake --build --preset wasm --target site
 
 version=$(dosivane_version)
 build=build/wasm
-for file in dosivane.js dosivane.wasm; do
+for file in dosivane.js dosivane.wasm index.html; do
   [ -f "$build/web/$file" ] || fail "$build/web/$file: no such file; did the wasm build finish?"
 done
 
@@ -34,7 +34,7 @@ trap 'rm -rf "$stage"' EXIT
 site=$stage/site
 mkdir -p "$site/licences" "$site/icons"
 
-cp "$build/web/dosivane.js" "$build/web/dosivane.wasm" web/view.js web/boxes.js web/hints.js web/calculator.js "$site/"
+cp "$build/web/index.html" "$build/web/dosivane.js" "$build/web/dosivane.wasm" web/view.js web/boxes.js web/hints.js web/calculator.js "$site/"
 cp web/icons/information.png web/icons/error.png "$site/icons/"
 cp ui/icons/dosivane.svg ui/icons/dosivane-32.png ui/icons/dosivane-64.png ui/icons/dosivane-128.png "$site/"
 cp web/manifest.webmanifest.in "$site/manifest.webmanifest"
@@ -50,10 +50,6 @@ cp /usr/share/doc/fonts-liberation2/copyright "$site/licences/Liberation-OFL.txt
 source_archive=dosivane-$version-source.tar.xz
 tools/release/source-archive.sh "$site/$source_archive" || fail "the source archive could not be made"
 cp docs/guide-installation.md "$site/"
-
-python3 tools/web/page.py web/index.html.in web/designed.css.in ui/form2.ui ui/form1.ui "$source_archive" \
-  "$site/index.html" ||
-  fail "the page could not be generated from the layouts"
 
 # The service worker lists every file the page uses, so neither the source
 # archive nor the guide; its cache is named after the contents, so that a new
