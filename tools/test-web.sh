@@ -23,13 +23,17 @@ bash tools/test-web-server.sh
 
 artifacts=$PWD/build/wasm/test-artifacts
 rm -rf "$artifacts"
+# Each test file, and each test, has a deadline, after which node's test
+# runner fails it and ends its process: 30 minutes, times the tests' wait
+# scale (DOSIVANE_WAIT_SCALE, 1 by default), so that nothing can hang.
+deadline_ms=$(awk -v scale="${DOSIVANE_WAIT_SCALE:-1}" 'BEGIN { if (scale <= 0) scale = 1; printf "%d", 1800000 * scale }')
 run_tests() { # browser, test files
   local browser=$1
   shift
   mkdir -p "$artifacts/$browser"
   echo "The web site in $browser:"
   DOSIVANE_BROWSER=$browser DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts/$browser \
-    node --test --test-reporter=spec "$@"
+    node --test --test-reporter=spec --test-timeout="$deadline_ms" "$@"
 }
 run_tests chromium tests/web/*.test.mjs
 start_display

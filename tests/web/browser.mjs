@@ -20,38 +20,70 @@ export const artifacts = process.env.DOSIVANE_ARTIFACTS || mkdtempSync(path.join
 // Large enough for the main window at its design size (731 × 585).
 export const viewport = { width: 1280, height: 1024 };
 
-// A static server for `folder` on a free local port: Python's, as the README
-// tells a teacher to try the site.
+// Every wait of the tests has a deadline that holds on a loaded machine;
+// DOSIVANE_WAIT_SCALE multiplies them all (2 doubles each).
+const waitScale = Number(process.env.DOSIVANE_WAIT_SCALE) > 0 ? Number(process.env.DOSIVANE_WAIT_SCALE) : 1;
+export const scaled = milliseconds => milliseconds * waitScale;
+
+// Stops a child process by its id and waits until it has ended; a process
+// that never started, or has ended already, is left alone.
+export function stopProcess(child) {
+  return new Promise(resolve => {
+    if (!child || child.pid === undefined || child.exitCode !== null || child.signalCode !== null)
+      return resolve();
+    child.once("exit", () => resolve());
+    child.kill();
+  });
+}
+
+// A static server for `folder` on a free local port: Python's http.server,
+// as the README tells a teacher to try the site, run with a watchdog that
+// ends it once the end of its standard input that this process holds is
+// closed, so that it never outlives the tests, whichever way they end.
+// Waits (60 s, scaled) for it to tell its port; a server that does not is
+// stopped, and the error names what was awaited and shows the server's log.
+const watchedServer = "import os, runpy, sys, threading\n" +
+  "threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()\n" +
+  "sys.argv[0] = 'http.server'\n" +
+  "runpy.run_module('http.server', run_name='__main__', alter_sys=True)\n";
+
 export async function serve(folder) {
   const log = openLog("web-server");
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-                       { stdio: ["ignore", "pipe", log.fd] });
+  const server = spawn("python3", ["-u", "-c", watchedServer, "0", "--bind", "127.0.0.1", "--directory", folder],
+                       { stdio: ["pipe", "pipe", log.fd] });
   closeSync(log.fd);
-  const port = await new Promise((resolve, reject) => {
-    let output = "";
-    const timer = setTimeout(
-      () => reject(new Error(`waited 10 s for python's web server to tell its port; ${log.tail()}`)), 10_000);
-    server.stdout.on("data", chunk => {
-      output += chunk;
-      const match = /port (\d+)/.exec(output);
-      if (match) {
+  const timeout = scaled(60_000);
+  let port;
+  try {
+    port = await new Promise((resolve, reject) => {
+      let output = "";
+      const timer = setTimeout(() => reject(new Error(
+        `waited ${timeout / 1000} s for python's web server (process ${server.pid}) to print "port N" on its ` +
+        `standard output; it printed ${JSON.stringify(output)}; ${log.tail()}`)), timeout);
+      server.stdout.on("data", chunk => {
+        output += chunk;
+        const match = /port (\d+)/.exec(output);
+        if (match) {
+          clearTimeout(timer);
+          resolve(Number(match[1]));
+        }
+      });
+      server.once("error", failure => {
         clearTimeout(timer);
-        resolve(Number(match[1]));
-      }
+        reject(new Error(`python's web server could not be started: ${failure.message}`));
+      });
+      server.once("exit", (code, signal) => {
+        clearTimeout(timer);
+        reject(new Error(`the web server ended with ${signal ?? `code ${code}`} before it told its port; ${log.tail()}`));
+      });
     });
-    server.on("exit", code => {
-      clearTimeout(timer);
-      reject(new Error(`the web server ended with code ${code}; ${log.tail()}`));
-    });
-  });
+  } catch (failure) {
+    await stopProcess(server);
+    throw failure;
+  }
   return {
     url: `http://127.0.0.1:${port}/`,
-    stop: () => new Promise(resolve => {
-      if (server.exitCode !== null || server.signalCode !== null)
-        return resolve();
-      server.on("exit", resolve);
-      server.kill();
-    }),
+    stop: () => stopProcess(server),
   };
 }
 
@@ -61,7 +93,8 @@ export async function launch(language, extraArguments = []) {
   const profile = mkdtempSync(path.join(tmpdir(), `dosivane-${browserName}-`));
   const common = {
     executablePath: executable,
-    protocolTimeout: 60_000,
+    timeout: scaled(60_000),
+    protocolTimeout: scaled(60_000),
     userDataDir: profile,
     defaultViewport: null, // each page sets its own
     env: { ...process.env, LANGUAGE: language, LANG: "C.UTF-8" },
@@ -92,7 +125,7 @@ export async function launch(language, extraArguments = []) {
 // Waits until `predicate(...args)`, run in the page, is true. On timeout,
 // throws an error that names `what` it waited for, for how long, and, when
 // `observe` is given, what `observe(...args)` finds in the page then.
-export async function waitUntil(page, what, predicate, { args = [], timeout = 30_000, observe } = {}) {
+export async function waitUntil(page, what, predicate, { args = [], timeout = scaled(60_000), observe } = {}) {
   try {
     await page.waitForFunction(predicate, { timeout, polling: 50 }, ...args);
   } catch (error) {
@@ -111,7 +144,7 @@ export async function waitUntil(page, what, predicate, { args = [], timeout = 30
 export function ready(page) {
   return waitUntil(page, 'the page to be ready (<html data-etat="pret">)',
                    () => document.documentElement.dataset.etat === "pret",
-                   { timeout: 120_000, observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
 }
 
 // A page of `browser` at `url`, once the core is loaded. `prepare(page)` runs
@@ -138,8 +171,8 @@ export async function open(browser, url, { prepare, waitForReady = true } = {}) 
 }
 
 // The site (DOSIVANE_SITE) served and one browser, for the tests of one file:
-// started before them and stopped after them. Its open() opens a page of the
-// site as open() does.
+// started before them and stopped after them, whichever of them started.
+// Its open() opens a page of the site as open() does.
 export function siteSession(language = "en-US") {
   const site = process.env.DOSIVANE_SITE;
   if (!site)
@@ -150,8 +183,8 @@ export function siteSession(language = "en-US") {
     browser = await launch(language);
   });
   after(async () => {
-    await browser.close();
-    await server.stop();
+    await browser?.close();
+    await server?.stop();
   });
   return { open: options => open(browser, server.url, options) };
 }

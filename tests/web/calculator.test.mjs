@@ -16,7 +16,7 @@ assert.ok(site, "DOSIVANE_SITE names the site's folder");
 
 let server;
 before(async () => { server = await serve(site); });
-after(async () => { await server.stop(); });
+after(async () => { await server?.stop(); });
 
 const isOpen = () => document.getElementById("calculatrice").open;
 
@@ -53,7 +53,7 @@ async function pressKeys(page, keys, { touch = false } = {}) {
 describe("in a browser whose language is English", () => {
   let browser;
   before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   test("both calculator buttons open the calculator, its field focused, and Escape or its close button closes it", async () => {
     const page = await open(browser, server.url);

@@ -39,12 +39,12 @@ function molarMassFields(page) {
 
 let server;
 before(async () => { server = await serve(site); });
-after(async () => { await server.stop(); });
+after(async () => { await server?.stop(); });
 
 describe("in a browser whose language is English", () => {
   let browser;
   before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
     const page = await open(browser, server.url);
@@ -284,7 +284,7 @@ describe("in a browser whose language is English", () => {
 describe("in a browser whose language is French", () => {
   let browser;
   before(async () => { browser = await launch("fr-FR"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   const comma = text => text.replaceAll(".", ",");
 
@@ -317,9 +317,10 @@ describe("in a browser whose language is French", () => {
 });
 
 test("after a first visit the site works offline", async () => {
-  const offline = await serve(site);
-  const browser = await launch("en-US");
+  let offline, browser;
   try {
+    offline = await serve(site);
+    browser = await launch("en-US");
     const page = await open(browser, offline.url);
     // Once the service worker is active, every file of the site is in its cache.
     await waitUntil(page, "the service worker to be active", async () =>
@@ -337,8 +338,8 @@ test("after a first visit the site works offline", async () => {
     await screenshot(page, "offline");
     await closePage(page);
   } finally {
-    await browser.close();
-    await offline.stop();
+    await browser?.close();
+    await offline?.stop();
   }
 });
 
