@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, centreOf, click, closeBox, closePage, enter, firefox, focused, form1, form2, logLines, openMolarMassWindow,
+  box, centreOf, click, closeBox, closePage, enter, enterAll, firefox, focused, form1, form2, logLines, openMolarMassWindow,
   press, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
@@ -118,7 +118,7 @@ describe("the accessibility tree", () => {
           label: element.getAttribute("aria-label"),
           described: (element.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean).map(ref => {
             const target = document.getElementById(ref);
-            return target && { text: target.textContent, hidden: !target.checkVisibility() };
+            return target && { text: target.textContent, hidden: !target.checkVisibility({ visibilityProperty: true }) };
           }),
         })).catch(() => null);
         if (!found) {
@@ -227,7 +227,7 @@ describe("names, structure and boxes", () => {
 function hintOf(page, id) {
   return page.evaluate(id => {
     const hint = document.getElementById(`${id}-hint`);
-    return hint.checkVisibility() ? hint.textContent : null;
+    return hint.checkVisibility({ visibilityProperty: true }) ? hint.textContent : null;
   }, id);
 }
 
@@ -262,7 +262,7 @@ describe("the layouts' tooltips", () => {
     await page.hover("#Form1-Edit9");
     await page.hover("#Form1-Button2");
     await waitUntil(page, "VALIDER's hint after a mouse pause",
-                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"));
     await page.hover("#Form1-Edit9");
     assert.equal(await hintOf(page, "Form1-Button2"), null, "the hint goes when the mouse leaves");
@@ -278,16 +278,143 @@ describe("the layouts' tooltips", () => {
     const { x, y } = await centreOf(page, "Form1-Button2");
     await page.touchscreen.touchStart(x, y);
     await waitUntil(page, "VALIDER's hint during a long press",
-                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     await screenshot(page, "hint-on-long-press");
     await page.touchscreen.touchEnd();
     assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"), "the hint stays once the finger lifts");
     await waitUntil(page, "the hint to go after the tooltip's duration",
-                    () => !document.getElementById("Form1-Button2-hint").checkVisibility(), { timeout: 5_000 });
+                    () => !document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     assert.equal((await logLines(page, "Form1-Memo1")).length, 2, "the long press did not validate");
     await tap(page, "Form1-Button2");
     assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12, "a tap validates");
     await closePage(page);
+  });
+});
+
+// What a shown hint does to the window under it, for the window in front
+// (the molar-mass window when it is open, else the main window): the hint's
+// box, and the boxes of its fields and buttons with what is hit at each
+// one's centre when it is on screen.
+function windowUnderHint(page) {
+  return page.evaluate(() => {
+    const scope = document.querySelector("dialog[open]") ?? document.getElementById("Form2");
+    const hint = [...scope.querySelectorAll(".hint")].find(hint => hint.checkVisibility({ visibilityProperty: true }));
+    const box = element => {
+      const { left, top, right, bottom } = element.getBoundingClientRect();
+      return { left, top, right, bottom };
+    };
+    const controls = [...scope.querySelectorAll("input, textarea, button")].filter(control => control.checkVisibility())
+      .map(control => {
+        const { left, top, right, bottom } = box(control);
+        const [x, y] = [(left + right) / 2, (top + bottom) / 2];
+        const onScreen = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight;
+        const hit = onScreen ? document.elementFromPoint(x, y) : null;
+        return { id: control.id, box: { left, top, right, bottom },
+                 hit: !onScreen || control.contains(hit) ? null : hit ? `${hit.localName}#${hit.id}` : "nothing" };
+      });
+    return { hint: hint ? { id: hint.id, box: box(hint) } : null, controls };
+  });
+}
+
+// The problems a shown hint makes: a control it overlaps, one that a point
+// at its centre does not reach, one that moves when the hint goes.
+function hintProblems(shown, hidden) {
+  const { hint, controls } = shown;
+  const problems = [];
+  const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  controls.forEach((control, index) => {
+    if (overlaps(hint.box, control.box))
+      problems.push(`#${hint.id} covers #${control.id}`);
+    if (control.hit)
+      problems.push(`with #${hint.id} shown, the centre of #${control.id} hits ${control.hit}`);
+    const after = hidden.controls[index];
+    if (after?.id !== control.id || ["left", "top", "right", "bottom"].some(side => Math.abs(after.box[side] - control.box[side]) > 0.01))
+      problems.push(`#${control.id} moves when #${hint.id} goes: ${JSON.stringify(control.box)}, then ${JSON.stringify(after?.box)}`);
+  });
+  return problems;
+}
+
+describe("a hint covers no control and moves none", () => {
+  const screens = [
+    { name: "at the design size", width: 1280, height: 1024 },
+    ...[360, 390, 412].map(width => ({ name: `on a phone ${width} px wide`, width, height: 740, phone: true })),
+  ];
+  for (const { name, width, height, phone } of screens) {
+    test(`${name}, each hint shown with the keyboard's focus in both windows leaves every control in place and reachable, and uncovered by the title bar`,
+         async () => {
+      const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+      await page.bringToFront();
+      const problems = [];
+      const seen = new Set();
+      const check = async () => {
+        const shown = await windowUnderHint(page);
+        const focus = await focused(page);
+        // The focused control stays out from under the title bar.
+        const covered = await page.evaluate(() => {
+          const control = document.activeElement;
+          const bar = control.closest(".frame")?.querySelector(".titlebar");
+          if (!bar || bar.contains(control))
+            return null;
+          const [a, b] = [control.getBoundingClientRect(), bar.getBoundingClientRect()];
+          return a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5 ? `${a.top}–${a.bottom} under ${b.top}–${b.bottom}` : null;
+        });
+        if (covered)
+          problems.push(`${focus} is under its title bar: ${covered}`);
+        if (!shown.hint)
+          return;
+        seen.add(shown.hint.id);
+        await page.keyboard.press("Escape");
+        problems.push(...hintProblems(shown, await windowUnderHint(page)));
+      };
+      // Every tab stop of each window in turn; the second symbol, which Tab
+      // skips, is clicked.
+      const walk = async (first, last) => {
+        await page.focus(`#${first}`);
+        await page.keyboard.press("Tab");
+        await press(page, "Shift", "Tab");
+        for (let count = 0; count < 30; ++count) {
+          await check();
+          if (await focused(page) === `#${last}`)
+            break;
+          await page.keyboard.press("Tab");
+        }
+      };
+      await walk("Form2-Button31", "Form2-Button52");
+      await openMolarMassWindow(page, phone ? tap : click);
+      // The window opens with VALIDER under the mouse, whose hint would show.
+      await page.mouse.move(1, 1);
+      await walk("Form1-Button1", "Form1-Memo1");
+      await click(page, "Form1-Edit3");
+      await check();
+      const hints = await page.$$eval(".frame .hint", hints => hints.map(hint => hint.id));
+      assert.deepEqual(hints.filter(id => !seen.has(id)), [], "hints never shown");
+      assert.deepEqual(problems, []);
+      await closePage(page);
+    });
+  }
+
+  // A tap on VALIDER takes the focus from the field, whose hint goes: the
+  // tap must still land on VALIDER.
+  test("on phones, a tap on VALIDER right after a field's tap validates, in both windows",
+       { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
+    for (const width of [360, 390, 412]) {
+      const page = await session.open({
+        prepare: page => page.setViewport({ width, height: 740, isMobile: true, hasTouch: true }),
+      });
+      await enterAll(page, workedExample.inputs);
+      const help = (await logLines(page, "Form2-aide")).length;
+      await tap(page, "Form2-Edit23");
+      await tap(page, "Form2-Button25");
+      await waitForLogLines(page, "Form2-aide", help + 21);
+      await openMolarMassWindow(page, tap);
+      let lines = (await logLines(page, "Form1-Memo1")).length;
+      for (const field of ["Form1-Edit1", "Form1-Edit8", "Form1-Edit12"]) {
+        await tap(page, field);
+        await tap(page, "Form1-Button2");
+        lines = (await waitForLogLines(page, "Form1-Memo1", lines + 10)).length;
+      }
+      await closePage(page);
+    }
   });
 });
 
