@@ -409,6 +409,20 @@ export function layout(name) {
 export const form1 = layout("form1");
 export const form2 = layout("form2");
 
+// The element symbols of the core's table (core/element_table.cpp), in its
+// order, without its empty entry.
+export const elementSymbols = [...readFileSync(new URL("../../core/element_table.cpp", import.meta.url), "utf8")
+  .matchAll(/\{"(\w+)", /g)].map(match => match[1]);
+
+// The molar-mass window's symbol fields, and its count fields with the
+// multiplier.
+export const symbolFields = ["Edit1", "Edit3", "Edit5", "Edit7", "Edit10"].map(name => `Form1-${name}`);
+export const countFields = ["Edit2", "Edit4", "Edit6", "Edit8", "Edit11", "Edit12"].map(name => `Form1-${name}`);
+// Counts that must show whole (two digits), and the longest count the core
+// takes (the 32-bit range), which a field scrolls.
+export const wholeCounts = ["99", "-9"];
+export const longestCount = "-2147483648";
+
 const rule = count => "_".repeat(count);
 
 // The worked example: V = 1 L, c = 0.01 mol/L, M = 249.7 g/mol, typed into

@@ -12,9 +12,11 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, horizontalOverflow, logLines,
-  openMolarMassWindow, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, click, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
+  horizontalOverflow, logLines, longestCount, openMolarMassWindow, screenshot, siteSession, symbolFields, tap, valueOf,
+  waitForLogLines, waitUntil, wholeCounts, workedExample,
 } from "./browser.mjs";
+import { cutFieldText, cutWrittenTexts } from "./webkit/measure.mjs";
 
 const session = siteSession();
 
@@ -110,6 +112,46 @@ describe("at the design size", () => {
     assert.deepEqual(await clippedControls(page), []);
     await closePage(page);
   });
+});
+
+// Where the molar-mass window's fields cut a glyph of what they hold: every
+// element symbol of the core's table written into each symbol field, the
+// widest of them typed into it; in each count field and the multiplier, two
+// digits typed, and the longest count typed, with the caret at its end and,
+// after Home, at its start.
+async function cutFormulaTexts(page) {
+  const problems = [];
+  const typed = async (id, text, whole) => {
+    await enter(page, id, text);
+    problems.push((await page.evaluate(cutFieldText, id, { whole, caret: "end" })).problem);
+    await page.keyboard.press("Home");
+    problems.push((await page.evaluate(cutFieldText, id, { whole, caret: "start" })).problem);
+  };
+  for (const id of symbolFields) {
+    const written = await page.evaluate(cutWrittenTexts, id, elementSymbols, cutFieldText.toString());
+    problems.push(...written.problems);
+    await typed(id, written.widest, true);
+  }
+  for (const id of countFields) {
+    for (const count of wholeCounts)
+      await typed(id, count, true);
+    await typed(id, longestCount, false);
+  }
+  return problems.filter(Boolean);
+}
+
+test("the formula's fields show every element symbol and two-digit counts whole, and scroll the longest count uncut, from 320 px to the design size", async () => {
+  const page = await session.open();
+  await openMolarMassWindow(page);
+  const found = {};
+  for (const width of [1280, 412, 390, 360, 320]) {
+    await page.setViewport({ width, height: width === 1280 ? 1024 : 800 });
+    const problems = await cutFormulaTexts(page);
+    if (problems.length)
+      found[`at ${width} px`] = problems;
+  }
+  assert.deepEqual(found, {});
+  await closePage(page);
 });
 
 test("each field asks for the on-screen keyboard of what it holds", async () => {

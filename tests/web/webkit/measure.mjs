@@ -150,3 +150,79 @@ export function narrowScreenProblems(driver) {
     return problems;
   });
 }
+
+// Where the glyphs' ink of the text in the field `id` is cut at the field's
+// edge (its content box), as the field shows it now, scrolled as it is: a
+// text that must show `whole`, at either edge; a longer one, which the field
+// scrolls to its caret, at the edge of the `caret` ("start" or "end"), where
+// the glyph beside the caret must be whole. The text's advance is measured
+// with a range over it laid out alone in the field's font (sub-pixel, the
+// engine's own layout); the ink reaches past or falls short of the advance
+// by the side bearings of its first and last glyphs, measured on a canvas in
+// the same font. Also the advance, to find the widest text. A page function:
+// run it with run(driver, …) in WebKit, page.evaluate(…) with puppeteer.
+export async function cutFieldText(id, { whole, caret = null, settle = true } = {}) {
+  // The field scrolled to its caret, which some engines do at their next
+  // frame.
+  if (settle)
+    await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const field = document.getElementById(id);
+  // Below WebKit's layout unit, 1/64 px; but a field's scroll offset is read
+  // in whole pixels (chromium), so a scrolled text is placed within 1 px.
+  const tolerance = field.scrollLeft > 0 ? 1 : 0.02;
+  const style = getComputedStyle(field);
+  const text = field.value;
+  const mirror = document.createElement("span");
+  for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "fontStretch", "letterSpacing",
+                          "fontKerning", "fontFeatureSettings", "fontVariant", "textTransform"])
+    mirror.style[property] = style[property];
+  Object.assign(mirror.style, { whiteSpace: "pre", position: "absolute", left: "0", top: "0" });
+  mirror.textContent = text;
+  document.body.append(mirror);
+  const range = document.createRange();
+  range.selectNodeContents(mirror);
+  const advance = range.getBoundingClientRect().width;
+  mirror.remove();
+  const context = document.createElement("canvas").getContext("2d");
+  context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const ink = context.measureText(text);
+  // The content box from the border box (firefox's clientWidth of a field
+  // leaves out its padding).
+  const box = field.getBoundingClientRect();
+  const left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+  const right = box.right - parseFloat(style.borderRightWidth) - parseFloat(style.paddingRight);
+  const origin = left + (parseFloat(style.textIndent) || 0) - field.scrollLeft;
+  const inkLeft = origin - ink.actualBoundingBoxLeft;
+  const inkRight = origin + advance - (ink.width - ink.actualBoundingBoxRight);
+  const cut = [(whole || caret === "start") && inkLeft < left - tolerance && `${(left - inkLeft).toFixed(2)} px at the left`,
+               (whole || caret === "end") && inkRight > right + tolerance && `${(inkRight - right).toFixed(2)} px at the right`]
+    .filter(Boolean);
+  return {
+    advance,
+    problem: cut.length ? `#${id} ${JSON.stringify(text)}${caret ? `, the caret at its ${caret}` : ""}: its ink is cut by ` +
+                          `${cut.join(" and ")} (ink ${inkLeft.toFixed(2)}–${inkRight.toFixed(2)} px, the field's text ` +
+                          `box ${left.toFixed(2)}–${right.toFixed(2)} px)` : null,
+  };
+}
+
+// Each text of `texts` written into the field `id` by the page, as the core
+// writes a field: where its ink is cut (cutFieldText), and the widest text.
+// A page function, as cutFieldText, which it is given as its source.
+export async function cutWrittenTexts(id, texts, measureSource) {
+  const measure = new Function(`return (${measureSource})`)();
+  const field = document.getElementById(id);
+  const kept = field.value;
+  const problems = [];
+  let widest = { text: "", advance: -1 };
+  for (const text of texts) {
+    field.value = text;
+    field.scrollLeft = 0;
+    const { advance, problem } = await measure(id, { whole: true, settle: false });
+    if (problem)
+      problems.push(problem);
+    if (advance > widest.advance)
+      widest = { text, advance };
+  }
+  field.value = kept;
+  return { problems, widest: widest.text };
+}
