@@ -97,9 +97,25 @@ function start() {
     });
   }
 
+  // A validation that shows a result says it to a screen reader: the result
+  // row as it reads, its label, its fields' values and their units, into the
+  // window's live region.
+  async function validate(window, steps, apply, result) {
+    await play(steps, apply);
+    if (!steps.some(step => step.op === "mass" || step.op === "total"))
+      return;
+    const row = control(window, result).closest(".row");
+    const text = [...row.querySelectorAll(".control")]
+      .map(element => element.localName === "input" ? element.value : element.textContent).join(" ");
+    const region = document.getElementById(`${window}-announcement`);
+    // Emptied first, so that the same result is said again.
+    region.textContent = "";
+    setTimeout(() => { region.textContent = text; }, 100);
+  }
+
   const field = name => control("Form2", name).value;
-  onClick("Form2", "Button25", () => play(solution.validate(field("Edit22"), field("Edit21"), field("Edit23")),
-                                          form2Steps));
+  onClick("Form2", "Button25", () => validate("Form2", solution.validate(field("Edit22"), field("Edit21"),
+                                                                          field("Edit23")), form2Steps, "Edit25"));
   onClick("Form2", "Button31", () => play(solution.reset(), form2Steps));
   onClick("Form2", "Button21", () => new Promise(resolve => {
     form1.addEventListener("close", resolve, { once: true });
@@ -114,8 +130,8 @@ function start() {
   // page's own.
   onClick("Form2", "Button52", () => calculator.open());
 
-  onClick("Form1", "Button2", () => play(molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
-                                         form1Steps));
+  onClick("Form1", "Button2", () => validate("Form1", molarMass.validate(formulaFields.map(name => control("Form1", name).value)),
+                                             form1Steps, "Edit9"));
   onClick("Form1", "Button1", () => play(molarMass.reset(), form1Steps));
   onClick("Form1", "Button3", async () => {
     await showBox("plain", (await ready).authorCredit());

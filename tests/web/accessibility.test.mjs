@@ -26,38 +26,40 @@ const form1Controls = named(form1, "Form1");
 
 const session = siteSession();
 
-describe("the accessibility tree", () => {
-  // Screen readers read names and descriptions with their blanks collapsed;
-  // browsers differ in trimming them.
-  const collapse = text => text?.replace(/\s+/g, " ").trim();
+// Screen readers read names and descriptions with their blanks collapsed;
+// browsers differ in trimming them.
+const collapse = text => text?.replace(/\s+/g, " ").trim();
 
-  // Chromium's own tree, by CDP: what a screen reader gets, node by node.
-  async function accessibleNodes(page, selectors) {
-    const session = await page.createCDPSession();
-    try {
-      await session.send("Accessibility.enable");
-      const { nodes } = await session.send("Accessibility.getFullAXTree");
-      const byDomNode = new Map(nodes.filter(node => node.backendDOMNodeId !== undefined)
-                                     .map(node => [node.backendDOMNodeId, node]));
-      const found = {};
-      for (const selector of selectors) {
-        const handle = await page.$(selector);
-        if (!handle) {
-          found[selector] = "missing from the page";
-          continue;
-        }
-        const node = byDomNode.get(await handle.backendNodeId());
-        found[selector] = !node || node.ignored ? "out of reach" : {
-          role: node.role?.value, name: collapse(node.name?.value), description: collapse(node.description?.value),
-        };
-        await handle.dispose();
+// Chromium's own tree, by CDP: what a screen reader gets, node by node.
+async function accessibleNodes(page, selectors) {
+  const session = await page.createCDPSession();
+  try {
+    await session.send("Accessibility.enable");
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const byDomNode = new Map(nodes.filter(node => node.backendDOMNodeId !== undefined)
+                                   .map(node => [node.backendDOMNodeId, node]));
+    const found = {};
+    for (const selector of selectors) {
+      const handle = await page.$(selector);
+      if (!handle) {
+        found[selector] = "missing from the page";
+        continue;
       }
-      return found;
-    } finally {
-      await session.detach();
+      const node = byDomNode.get(await handle.backendNodeId());
+      const live = node?.properties?.find(property => property.name === "live")?.value.value;
+      found[selector] = !node || node.ignored ? "out of reach" : {
+        role: node.role?.value, name: collapse(node.name?.value), description: collapse(node.description?.value),
+        ...live ? { live } : {},
+      };
+      await handle.dispose();
     }
+    return found;
+  } finally {
+    await session.detach();
   }
+}
 
+describe("the accessibility tree", () => {
   const selectors = controls => controls.map(control => `#${control.id}`);
   const expectedNodes = controls => Object.fromEntries(controls.map(({ id, role, name, description }) =>
     [`#${id}`, { role, name: collapse(name), description: collapse(description) }]));
@@ -77,30 +79,35 @@ describe("the accessibility tree", () => {
     await closePage(page);
   });
 
-  test("a box is an alert dialog named by its caption and described by its picture's name and its text (chromium's tree)",
-       { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
+  // A screen reader says a box as the focus enters it: the dialog's name,
+  // then the focused OK button's name and description. The text must be
+  // said once: the dialog is no alert dialog (whose alert a screen reader
+  // reads besides) and has no description of its own.
+  test("a box is a dialog named by its caption, its OK button described by its picture's name and its text, which the box says once (chromium's tree)",
+       { skip: firefox && "firefox has no CDP; the ARIA test below covers it" }, async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "");
     await click(page, "Form2-Button25");
     const boxes = [
-      { role: "alertdialog", name: "Dosivane", description: "il faut entrer des nombres réels" },
-      { role: "alertdialog", name: "Dosivane", description: "Erreur '' is not a valid floating point value." },
+      { caption: "Dosivane", text: "il faut entrer des nombres réels" },
+      { caption: "Dosivane", text: "Erreur '' is not a valid floating point value." },
+      { caption: "Information", text: "Information erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
+      { caption: "Dosivane", text: "Erreur 'abc' is not a valid floating point value." },
     ];
-    for (const expected of boxes) {
+    for (const [index, { caption, text }] of boxes.entries()) {
+      if (index === 2) {
+        await enter(page, "Form2-Edit22", "abc");
+        await click(page, "Form2-Button25");
+      }
       await box(page);
-      assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "#Form2-Button25"]),
-                       { "dialog.box[open]": expected, "#Form2-Button25": "out of reach" });
+      assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "dialog.box[open] .box-ok", "#Form2-Button25"]), {
+        "dialog.box[open]": { role: "dialog", name: caption, description: undefined },
+        "dialog.box[open] .box-ok": { role: "button", name: "OK", description: text },
+        "#Form2-Button25": "out of reach",
+      });
+      assert.equal(await focused(page), "button.box-ok", "the focus enters the box on OK");
       await closeBox(page);
     }
-    await enter(page, "Form2-Edit22", "abc");
-    await click(page, "Form2-Button25");
-    await box(page);
-    assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]"]), {
-      "dialog.box[open]": { role: "alertdialog", name: "Information",
-                            description: "Information erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
-    });
-    await closeBox(page);
-    await closeBox(page);
     await closePage(page);
   });
 
@@ -197,26 +204,69 @@ describe("names, structure and boxes", () => {
   });
 
   // The picture is what tells an error box from a plain box, both
-  // "Dosivane": it is named, and it describes the box with its text.
-  test("each box's picture is named, and describes the box before its text", async () => {
+  // "Dosivane": it is named, and it describes the OK button before the text.
+  test("each box is a dialog named by its caption, and its picture is named and describes its OK button before its text", async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "abc");
     await click(page, "Form2-Button25");
-    for (const picture of ["Information", "Erreur"]) {
+    for (const [caption, picture] of [["Information", "Information"], ["Dosivane", "Erreur"]]) {
       await box(page);
       const found = await page.$eval("dialog.box[open]", dialog => {
         const image = dialog.querySelector("img.box-icon");
-        return { alt: image?.alt, describedBy: dialog.getAttribute("aria-describedby").split(" ")
-                                                .map(id => document.getElementById(id)?.className) };
+        const ok = dialog.querySelector(".box-ok");
+        return { role: dialog.getAttribute("role"), alt: image?.alt, dialogDescribedBy: dialog.getAttribute("aria-describedby"),
+                 describedBy: ok.getAttribute("aria-describedby").split(" ").map(id => document.getElementById(id)?.className) };
       });
-      assert.deepEqual(found, { alt: picture, describedBy: ["box-icon", "box-text"] });
+      assert.deepEqual(found, { role: null, alt: picture, dialogDescribedBy: null, describedBy: ["box-icon", "box-text"] });
       if (firefox) {
-        // Firefox calls the role "image".
+        // Firefox's accessibility engine: the dialog by its role and name,
+        // the picture by its name (firefox calls its role "image").
+        const dialogs = await page.$$eval(`::-p-aria([name="${caption}"][role="dialog"])`,
+                                          elements => elements.filter(element => element.matches("dialog.box[open]")).length);
+        assert.equal(dialogs, 1, `firefox finds the box as a dialog named ${caption}`);
         const images = await page.$$eval(`::-p-aria([name="${picture}"])`,
                                          elements => elements.filter(element => element.localName === "img").length);
         assert.equal(images, 1, `firefox finds the picture named ${picture}`);
       }
       await closeBox(page);
+    }
+    await closePage(page);
+  });
+
+  // After a validation, each window's live region receives its result row
+  // as it reads: a screen reader says it without the focus moving there.
+  test("a validation's result is said by its window's live region, in both windows", async () => {
+    const page = await session.open();
+    const announcement = window => waitUntil(page, `#${window}-announcement to say the result`,
+      window => document.getElementById(`${window}-announcement`).textContent !== "", { args: [window] })
+      .then(() => page.$eval(`#${window}-announcement`, region => ({ live: region.getAttribute("aria-live"),
+                                                                     text: region.textContent })));
+    const text = (form, names, values) => names.map(name => values[name]
+      ?? form.widgets.find(widget => widget.name === name).text).join(" ");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await announcement("Form2"), {
+      live: "polite",
+      text: text(form2, ["Label1", "Edit24", "Label2", "Edit25", "Label3"],
+                 { Edit24: workedExample.scientific, Edit25: workedExample.decimal }),
+    });
+    await openMolarMassWindow(page);
+    if (firefox) {
+      // The window is named by its title as it opens (chromium's tree is
+      // checked above).
+      const named = await page.$$eval(`::-p-aria([name="${collapse(form1.caption)}"][role="dialog"])`,
+                                      elements => elements.map(element => element.id));
+      assert.deepEqual(named, ["Form1"], "firefox finds the molar-mass window named by its title");
+    }
+    await click(page, "Form1-Button2");
+    assert.deepEqual(await announcement("Form1"), {
+      live: "polite", text: text(form1, ["Label2", "Edit9", "Label3"], { Edit9: "249.7" }),
+    });
+    if (!firefox) {
+      // In chromium's tree, the live region inside the modal window is in
+      // reach, and polite.
+      const { "#Form1-announcement": region } = await accessibleNodes(page, ["#Form1-announcement"]);
+      assert.equal(region.live, "polite", `the live region in chromium's tree: ${JSON.stringify(region)}`);
     }
     await closePage(page);
   });

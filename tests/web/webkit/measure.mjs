@@ -31,8 +31,8 @@ export function clippedTexts(driver) {
     const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
     for (const scope of scopes) {
       for (const element of [scope, ...scope.querySelectorAll("*")]) {
-        if (element.getClientRects().length === 0)
-          continue; // not rendered
+        if (element.getClientRects().length === 0 || getComputedStyle(element).clipPath !== "none")
+          continue; // not rendered, or hidden on purpose (a live region)
         if (element.localName === "textarea") {
           if (element.scrollWidth > element.clientWidth)
             problems.push(`${describe(element)} needs ${element.scrollWidth} px of width, has ${element.clientWidth}`);
