@@ -7,7 +7,9 @@ Each control of a layout becomes a real HTML control with its text, font
 pixel size, bold face, tooltip and accessible name and description:
 
     QLineEdit       <input type="text">, its keyboard from inputMethodHints
-    QPlainTextEdit  <textarea> (read-only where the layout says so)
+    QPlainTextEdit  a log, <div role="textbox" aria-multiline="true">
+                    holding its text, which web/logs.js lays out in lines:
+                    read-only, as the core alone writes it
     QPushButton     <button type="button">
     QLabel          <label> for the field it captions, <span class="label">
                     otherwise
@@ -216,10 +218,9 @@ class Window:
                     f'autocorrect="off" autocapitalize="off" spellcheck="false">{extra}')
         if kind == "QPlainTextEdit":
             attributes, extra = self.common(widget, "log")
-            read_only = " readonly" if prop(widget, "readOnly") is not None else ""
             text = html.escape(text_of(widget, "plainText") or "")
-            # The parser drops one newline right after the start tag.
-            return f'{indent}<textarea{attributes}{read_only} spellcheck="false">\n{text}</textarea>{extra}'
+            return (f'{indent}<div{attributes} role="textbox" aria-multiline="true" aria-readonly="true" '
+                    f'tabindex="0">{text}</div>{extra}')
         if kind == "QPushButton":
             attributes, extra = self.common(widget, "push")
             return f'{indent}<button type="button"{attributes}>{html.escape(text_of(widget, "text"))}</button>{extra}'

@@ -8,6 +8,7 @@
 import { showBox } from "./boxes.js";
 import { startCalculator } from "./calculator.js";
 import { startHints } from "./hints.js";
+import { startLog } from "./logs.js";
 
 const root = document.documentElement;
 const control = (window, name) => document.getElementById(`${window}-${name}`);
@@ -20,6 +21,8 @@ if (root.dataset.etat === "chargement")
 
 function start() {
   startHints(document);
+  for (const log of document.querySelectorAll(".window .log"))
+    startLog(log);
   const core = createDosivane({ locateFile: file => file });
   let solution, molarMass, calculator;
   const ready = core.then(module => {
@@ -42,11 +45,6 @@ function start() {
     root.dataset.etat = section;
   }
 
-  // Appends a line at the end of a log, below what it holds, and shows it.
-  function appendLine(log, line) {
-    log.value = log.value === "" ? line : `${log.value}\n${line}`;
-    log.scrollTop = log.scrollHeight;
-  }
 
   // Plays a handler's steps in order; `apply` writes the window's fields.
   async function play(steps, apply) {
@@ -59,7 +57,7 @@ function start() {
   }
 
   const form2Steps = {
-    line: step => appendLine(control("Form2", "aide"), step.text),
+    line: step => control("Form2", "aide").appendLine(step.text),
     clearLog: () => { control("Form2", "aide").value = ""; },
     mass: step => {
       control("Form2", "Edit24").value = step.scientific;
@@ -75,7 +73,7 @@ function start() {
   const formulaFields = ["Edit1", "Edit3", "Edit5", "Edit7", "Edit10",
                          "Edit2", "Edit4", "Edit6", "Edit8", "Edit11", "Edit12"];
   const form1Steps = {
-    line: step => appendLine(control("Form1", "Memo1"), step.text),
+    line: step => control("Form1", "Memo1").appendLine(step.text),
     clearLog: () => { control("Form1", "Memo1").value = ""; },
     formula: step => formulaFields.forEach((name, index) => { control("Form1", name).value = step.texts[index]; }),
     total: step => { control("Form1", "Edit9").value = step.text; },

@@ -168,7 +168,7 @@ describe("names, structure and boxes", () => {
         const label = document.querySelector(`label[for="${element.id}"]`);
         const shown = element.localName === "button" ? element.textContent
                     : label ? label.textContent
-                    : element.localName === "textarea" ? element.closest("fieldset")?.querySelector("legend")?.textContent
+                    : element.classList.contains("log") ? element.closest("fieldset")?.querySelector("legend")?.textContent
                     : null;
         return shown && /[\p{L}\p{N}]/u.test(shown) ? collapse(shown) : null;
       };
@@ -353,7 +353,7 @@ function windowUnderHint(page) {
       const { left, top, right, bottom } = element.getBoundingClientRect();
       return { left, top, right, bottom };
     };
-    const controls = [...scope.querySelectorAll("input, textarea, button")].filter(control => control.checkVisibility())
+    const controls = [...scope.querySelectorAll("input, .log, button")].filter(control => control.checkVisibility())
       .map(control => {
         const { left, top, right, bottom } = box(control);
         const [x, y] = [(left + right) / 2, (top + bottom) / 2];

@@ -13,8 +13,8 @@ import { describe, test } from "node:test";
 
 import {
   box, click, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
-  horizontalOverflow, logLines, longestCount, openMolarMassWindow, screenshot, siteSession, symbolFields, tap, valueOf,
-  waitForLogLines, waitUntil, wholeCounts, workedExample,
+  horizontalOverflow, logLines, longestCount, openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap,
+  valueOf, waitForLogLines, waitUntil, wholeCounts, workedExample,
 } from "./browser.mjs";
 import { cutFieldText, cutWrittenTexts } from "./webkit/measure.mjs";
 
@@ -320,7 +320,7 @@ describe("below a window's designed width", () => {
   function targetProblems(page) {
     return page.evaluate(() => {
       const modal = [...document.querySelectorAll("dialog[open]")].filter(dialog => dialog.matches(":modal")).at(-1);
-      const targets = [...(modal ?? document).querySelectorAll("button, input, textarea, a[href]")]
+      const targets = [...(modal ?? document).querySelectorAll("button, input, .log, a[href]")]
         .filter(element => element.checkVisibility())
         .map(element => ({ id: element.id || `${element.localName} "${element.textContent.trim().slice(0, 20)}"`,
                            box: element.getBoundingClientRect() }));
@@ -412,8 +412,10 @@ test("zoomed to 200 % every text is twice its size or more, and at 400 % it grow
 });
 
 // The core's log lines are long; a narrow screen wraps them, and only on
-// screen: what a pupil copies from the log is the core's lines.
-test("a log is wrapped on screen only: it needs no horizontal scroll, and copying it gives the core's lines", async () => {
+// screen: each wrapped line keeps a hanging indent, each rule of underscores
+// is one rule across the log, and what a pupil copies from the log is the
+// core's lines.
+test("a log reads as lines on a phone: wrapped lines hang, rules are one rule across, no horizontal scroll, and copying gives the core's lines", async () => {
   const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
   if (!firefox)
     await page.browserContext().overridePermissions(new URL(page.url()).origin, ["clipboard-read", "clipboard-write"]);
@@ -421,21 +423,57 @@ test("a log is wrapped on screen only: it needs no horizontal scroll, and copyin
   await enterAll(page, workedExample.inputs);
   await click(page, "Form2-Button25");
   const lines = await waitForLogLines(page, "Form2-aide", 25);
-  const shown = await page.$eval("#Form2-aide", log => ({
-    overflow: log.scrollWidth - log.clientWidth,
-    wrapped: log.scrollHeight > log.value.split("\n").length * parseFloat(getComputedStyle(log).lineHeight) + 8,
-    hardWrap: log.getAttribute("wrap"),
+  const shown = await page.$eval("#Form2-aide", log => {
+    const style = getComputedStyle(log);
+    const content = { left: log.getBoundingClientRect().left + log.clientLeft + parseFloat(style.paddingLeft) };
+    content.right = content.left + log.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const lineHeight = parseFloat(style.lineHeight);
+    const problems = [];
+    let wrapped = 0;
+    for (const line of log.children) {
+      const text = line.textContent;
+      const box = line.getBoundingClientRect();
+      if (/^_+ *$/.test(text)) {
+        // One rule: a line of one line's height, its drawn rule across the
+        // log's content.
+        const rule = getComputedStyle(line, "::after");
+        if (Math.abs(box.height - lineHeight) > 0.5 || parseFloat(rule.borderTopWidth) < 1
+            || Math.abs(box.left - content.left) > 0.5 || Math.abs(box.right - content.right) > 0.5)
+          problems.push(`the rule ${JSON.stringify(text)} spans ${box.left}–${box.right} px and ${box.height} px of ` +
+                        `height, with a rule of ${rule.borderTopWidth}; the log's content ${content.left}–${content.right} px`);
+        continue;
+      }
+      // The visual lines of a wrapped line: each after the first starts
+      // further right than the first, by the same indent.
+      const range = document.createRange();
+      range.selectNodeContents(line);
+      const starts = [...new Set([...range.getClientRects()].filter(rect => rect.width > 0)
+        .map(rect => Math.round(rect.top)))].map(top => Math.min(...[...range.getClientRects()]
+          .filter(rect => rect.width > 0 && Math.round(rect.top) === top).map(rect => rect.left)));
+      if (starts.length > 1) {
+        ++wrapped;
+        const indent = starts[1] - starts[0];
+        if (!(indent >= 16) || starts.slice(1).some(start => Math.abs(start - starts[1]) > 0.5))
+          problems.push(`${JSON.stringify(text)} wraps at ${starts.map(start => start.toFixed(1)).join(", ")} px`);
+      }
+    }
+    return { problems, wrapped, overflow: log.scrollWidth - log.clientWidth };
+  });
+  assert.deepEqual(shown.problems, []);
+  assert.ok(shown.wrapped >= 3, `${shown.wrapped} lines wrap at 360 px`);
+  assert.equal(shown.overflow, 0, "no horizontal scroll");
+  // What a copy gives, as the page hands it to the clipboard; chromium's
+  // clipboard read back besides.
+  await page.evaluate(() => document.addEventListener("copy", event => {
+    window.copied = event.clipboardData.getData("text/plain");
   }));
-  assert.deepEqual(shown, { overflow: 0, wrapped: true, hardWrap: null });
   await page.focus("#Form2-aide");
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.press("c");
-  await page.keyboard.up("Control");
-  const copied = firefox
-    ? await page.$eval("#Form2-aide", log => log.value.slice(log.selectionStart, log.selectionEnd))
-    : await page.evaluate(() => navigator.clipboard.readText());
+  await press(page, "Control", "a");
+  await press(page, "Control", "c");
+  const copied = await page.evaluate(() => window.copied);
   assert.deepEqual(copied.split("\n"), lines);
+  if (!firefox)
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.deepEqual(lines.slice(-21), workedExample.log);
   await closePage(page);
 });

@@ -90,11 +90,12 @@ describe("in a browser whose language is English", () => {
         const { left, top, width, height } = element.getBoundingClientRect();
         return {
           tag: element.localName, type: element.getAttribute("type"), label: element.classList.contains("label"),
+          role: element.getAttribute("role"), multiline: element.getAttribute("aria-multiline"),
           left, top, width, height, fontSize: parseFloat(style.fontSize), weight: Number(style.fontWeight),
           text: "value" in element && element.localName !== "button" ? element.value
               : element.localName === "fieldset" ? element.querySelector("legend")?.textContent
               : element.textContent,
-          readOnly: element.readOnly,
+          readOnly: element.getAttribute("aria-readonly") === "true",
         };
       }), form.name[0].toUpperCase() + form.name.slice(1), form.widgets.map(widget => widget.name));
       // The window's client area, where the controls are laid out: the
@@ -107,7 +108,7 @@ describe("in a browser whose language is English", () => {
         y: median(topLevel.map(([widget, element]) => element.top - widget.geometry.y)),
       };
       const expectedKinds = {
-        QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { tag: "textarea" },
+        QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { role: "textbox", multiline: "true" },
         QPushButton: { tag: "button", type: "button" }, QLabel: { label: true },
         QGroupBox: { tag: "fieldset" },
       };
@@ -141,8 +142,9 @@ describe("in a browser whose language is English", () => {
         }
         if (actual !== text)
           problems.push(`${id} shows ${JSON.stringify(actual)}, not ${JSON.stringify(text)}`);
-        if (widget.className === "QPlainTextEdit" && element.readOnly !== Boolean(widget.readOnly))
-          problems.push(`${id} is ${element.readOnly ? "" : "not "}read-only`);
+        // A log is read-only on the page: the core alone writes it.
+        if (widget.className === "QPlainTextEdit" && !element.readOnly)
+          problems.push(`${id} is not read-only`);
       });
     }
     assert.deepEqual(problems, []);

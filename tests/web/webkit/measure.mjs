@@ -17,7 +17,7 @@ export function clippedTexts(driver) {
   return run(driver, () => {
     const tolerance = 0.02; // below WebKit's layout unit, 1/64 px
     const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
-    const clips = element => ["input", "textarea"].includes(element.localName) ||
+    const clips = element => element.localName === "input" || element.classList.contains("log") ||
       getComputedStyle(element).overflowX !== "visible" || getComputedStyle(element).overflowY !== "visible";
     // The padding box on screen (transforms included: the rectangle scaled
     // by its ratio to the layout size).
@@ -33,11 +33,16 @@ export function clippedTexts(driver) {
       for (const element of [scope, ...scope.querySelectorAll("*")]) {
         if (element.getClientRects().length === 0 || getComputedStyle(element).clipPath !== "none")
           continue; // not rendered, or hidden on purpose (a live region)
-        if (element.localName === "textarea") {
+        // A log scrolls its lines: its text must fit its width. A rule's
+        // underscores, drawn as a rule on a narrow screen, are clipped on
+        // purpose.
+        if (element.classList.contains("log")) {
           if (element.scrollWidth > element.clientWidth)
             problems.push(`${describe(element)} needs ${element.scrollWidth} px of width, has ${element.clientWidth}`);
           continue;
         }
+        if (element.closest(".log"))
+          continue;
         if (element.localName === "input") {
           // The value laid out alone in the field's font, against the
           // field's content width (a field's scrollWidth counts the caret).
@@ -110,13 +115,13 @@ export function narrowScreenProblems(driver) {
                     culprits.join(", "));
     }
     const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
-    const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, textarea, select")])
+    const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, .log, select")])
       .filter(rendered);
     for (const control of controls) {
       const { left, right, width: wide, height: high } = control.getBoundingClientRect();
       if (left < -0.5 || right > width + 0.5)
         problems.push(`${describe(control)} spans ${left.toFixed(1)}–${right.toFixed(1)} px of a screen ${width} px wide`);
-      if (control.localName !== "textarea" && (wide < 44 || high < 44))
+      if (!control.classList.contains("log") && (wide < 44 || high < 44))
         problems.push(`${describe(control)} is ${wide.toFixed(1)} × ${high.toFixed(1)} px, less than 44 × 44`);
     }
     // Every text shown: the page's text nodes and the fields' values.
@@ -131,7 +136,7 @@ export function narrowScreenProblems(driver) {
     const small = new Map();
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const element = node.parentElement;
-      if (!node.data.trim() || !rendered(element) || ["textarea", "script", "style"].includes(element.localName))
+      if (!node.data.trim() || !rendered(element) || ["script", "style"].includes(element.localName))
         continue;
       const range = document.createRange();
       range.selectNodeContents(node);
@@ -141,7 +146,7 @@ export function narrowScreenProblems(driver) {
       if (size < 16 - 0.01)
         small.set(element, `${describe(element)} ${JSON.stringify(node.data.trim().slice(0, 40))} is shown at ${size.toFixed(1)} px`);
     }
-    for (const field of controls.filter(control => ["input", "textarea"].includes(control.localName))) {
+    for (const field of controls.filter(control => control.localName === "input")) {
       const size = shownSize(field);
       if (size < 16 - 0.01)
         small.set(field, `${describe(field)}'s text is shown at ${size.toFixed(1)} px`);
