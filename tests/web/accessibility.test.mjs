@@ -468,6 +468,51 @@ describe("a hint covers no control and moves none", () => {
   });
 });
 
+describe("the pressed look and the focus ring", () => {
+  // How the button `id` looks: its background and whether it has a ring.
+  const look = (page, id) => page.$eval(`#${id}`, button => {
+    const style = getComputedStyle(button);
+    return { background: style.backgroundColor, ring: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) > 0 };
+  });
+
+  // Chromium's emulated touches do not make a button :active; the tap's
+  // lasting hover is what a touch screen shows.
+  test("a tapped button looks as it did once the finger lifts", { skip: firefox && "touch emulation is chromium's (CDP)" },
+       async () => {
+    const page = await session.open({
+      prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
+    });
+    const problems = [];
+    for (const id of ["Form2-Button31", "Form2-Button25"]) {
+      const rest = await look(page, id);
+      const { x, y } = await centreOf(page, id);
+      await page.touchscreen.tap(x, y);
+      const after = await look(page, id);
+      if (after.background !== rest.background || after.ring)
+        problems.push(`#${id} looks ${JSON.stringify(after)} after the tap, ${JSON.stringify(rest)} before it`);
+    }
+    assert.deepEqual(problems, []);
+    await closePage(page);
+  });
+
+  test("a button clicked with the mouse has no focus ring, and one the keyboard focuses has", async () => {
+    const page = await session.open();
+    await page.bringToFront();
+    await page.mouse.move(1, 1);
+    const rest = await look(page, "Form2-Button31");
+    await click(page, "Form2-Button31");
+    await page.mouse.move(1, 1);
+    assert.equal(await focused(page), "#Form2-Button31");
+    assert.deepEqual(await look(page, "Form2-Button31"), rest, "clicked: as it was");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "#Form2-Button22");
+    assert.equal((await look(page, "Form2-Button22")).ring, true, "the button Tab focuses has a ring");
+    await press(page, "Shift", "Tab");
+    assert.equal((await look(page, "Form2-Button31")).ring, true, "and the one Shift+Tab focuses");
+    await closePage(page);
+  });
+});
+
 describe("with the keyboard alone", () => {
   test("Tab follows the main window's reading order, and the worked example and a wrong entry are done with keys", async () => {
     const page = await session.open();
