@@ -74,6 +74,38 @@ describe("in a browser whose language is English", () => {
     await closePage(page);
   });
 
+  // The site is whole in itself: a school's network, or a pupil's phone
+  // offline, needs nothing else, and nothing the pupil does is sent away.
+  test("the page requests nothing outside its own origin while a pupil does the worked example, the molar mass, a calculation and a box", async () => {
+    const requests = [];
+    const page = await open(browser, server.url, {
+      prepare: async page => {
+        page.on("request", request => requests.push(request.url()));
+        await page.setViewport({ width: 1280, height: 1024 });
+      },
+    });
+    const help = await logLines(page, "Form2-aide");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    await waitForLogLines(page, "Form2-aide", help.length + 21);
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    await click(page, "Form1-Button2");
+    await waitForLogLines(page, "Form1-Memo1", 12);
+    await click(page, "Form1-Button4");
+    await box(page);
+    await closeBox(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await page.keyboard.type("1/4");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    const origin = new URL(server.url).origin;
+    assert.ok(requests.some(url => url.endsWith("/dosivane.wasm")), `the page's requests were seen: ${requests}`);
+    assert.deepEqual(requests.filter(url => !/^(data|blob):/.test(url) && new URL(url).origin !== origin), []);
+    await closePage(page);
+  });
+
   test("every control of both layouts is on the page with its kind, place, size, text and font", async () => {
     const page = await open(browser, server.url);
     await click(page, "Form2-Button21");
