@@ -19,11 +19,11 @@ let count = 0;
 // the promise settles once the box is closed.
 export function showBox(kind, text) {
   const { caption, icon, iconName } = kinds[kind];
-  const id = `boite-${++count}`;
+  const id = `box-${++count}`;
   const dialog = document.createElement("dialog");
   dialog.className = "box";
-  dialog.setAttribute("aria-labelledby", `${id}-titre`);
-  dialog.innerHTML = `<h2 class="box-caption" id="${id}-titre"></h2><div class="box-body"></div>` +
+  dialog.setAttribute("aria-labelledby", `${id}-caption`);
+  dialog.innerHTML = `<h2 class="box-caption" id="${id}-caption"></h2><div class="box-body"></div>` +
                      `<form method="dialog"><button class="box-ok">OK</button></form>`;
   dialog.querySelector(".box-caption").textContent = caption;
   const body = dialog.querySelector(".box-body");
@@ -39,7 +39,7 @@ export function showBox(kind, text) {
   }
   const paragraph = document.createElement("p");
   paragraph.className = "box-text";
-  paragraph.id = `${id}-texte`;
+  paragraph.id = `${id}-text`;
   paragraph.textContent = text;
   body.append(paragraph);
   described.push(paragraph.id);

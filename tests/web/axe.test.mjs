@@ -73,7 +73,7 @@ for (const [width, height] of [[1280, 1024], [390, 844]]) {
     await closeBox(page);
 
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     await page.keyboard.type("1/4");
     await page.keyboard.press("Enter");
     await page.keyboard.type("/0");
@@ -85,7 +85,7 @@ for (const [width, height] of [[1280, 1024], [390, 844]]) {
     await click(page, "Form2-Button22");
     await box(page);
     await closeBox(page);
-    await waitUntil(page, "the end page", () => document.getElementById("fin").checkVisibility());
+    await waitUntil(page, "the end page", () => document.getElementById("end").checkVisibility());
     await check("the end page");
     assert.deepEqual(found, {});
     await closePage(page);

@@ -140,11 +140,11 @@ export async function waitUntil(page, what, predicate, { args = [], timeout = sc
   }
 }
 
-// Waits until the core is loaded: the page's data-etat is "pret".
+// Waits until the core is loaded: the page's data-state is "ready".
 export function ready(page) {
-  return waitUntil(page, 'the page to be ready (<html data-etat="pret">)',
-                   () => document.documentElement.dataset.etat === "pret",
-                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+  return waitUntil(page, 'the page to be ready (<html data-state="ready">)',
+                   () => document.documentElement.dataset.state === "ready",
+                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
 }
 
 // A page of `browser` at `url`, once the core is loaded. `prepare(page)` runs
@@ -306,7 +306,7 @@ export function focused(page) {
 export async function box(page) {
   await waitUntil(page, "a box (dialog.box[open])", () => document.querySelector("dialog.box[open]") !== null, {
     observe: () => ({ log: document.getElementById("Form2-aide")?.value.split("\n").slice(-3),
-                      etat: document.documentElement.dataset.etat }),
+                      state: document.documentElement.dataset.state }),
   });
   return page.evaluate(() => {
     const boxes = document.querySelectorAll("dialog.box[open]");

@@ -285,7 +285,7 @@ describe("below a window's designed width", () => {
     const page = await session.open({ prepare: page => page.setViewport({ width: 390, height: 844 }) });
     await openMolarMassWindow(page);
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     const small = await page.evaluate(() => {
       const texts = [...document.querySelectorAll("body *")].filter(element =>
         element.checkVisibility() && (["input", "textarea"].includes(element.localName)
@@ -346,7 +346,7 @@ describe("below a window's designed width", () => {
     await openMolarMassWindow(page);
     states.molarMass = await targetProblems(page);
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     await page.keyboard.type("1+2");
     await page.keyboard.press("Enter");
     states.calculator = await targetProblems(page);
@@ -379,7 +379,7 @@ test("nothing needs a horizontal scroll from 320 px up, in either layout", async
   };
   await each("the molar-mass window");
   await click(page, "Form1-Button53");
-  await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+  await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
   await each("the calculator");
   await page.keyboard.press("Escape");
   await click(page, "Form1-Button3");

@@ -96,7 +96,7 @@ describe("in a browser whose language is English", () => {
     await box(page);
     await closeBox(page);
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     await page.keyboard.type("1/4");
     await page.keyboard.press("Enter");
     await page.keyboard.press("Escape");
@@ -302,13 +302,13 @@ describe("in a browser whose language is English", () => {
     const credit = await box(page);
     assert.deepEqual({ ...credit, text: credit.text.slice(0, 8) }, plainBox("auteur: "));
     await closeBox(page);
-    await waitUntil(page, "the end page (#fin) instead of the windows", () => {
+    await waitUntil(page, "the end page (#end) instead of the windows", () => {
       const shown = id => document.getElementById(id)?.checkVisibility() ?? false;
-      return shown("fin") && !shown("Form2") && !shown("Form1");
+      return shown("end") && !shown("Form2") && !shown("Form1");
     }, { observe: () => document.body.innerText.slice(0, 300) });
-    assert.match(await page.$eval("#fin", section => section.textContent), /Dosivane/);
+    assert.match(await page.$eval("#end", section => section.textContent), /Dosivane/);
     await screenshot(page, "end");
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "fin-relancer")]);
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "end-restart")]);
     await ready(page);
     assert.equal(await valueOf(page, "Form2-Edit21"), "0");
     await closePage(page);
@@ -381,9 +381,9 @@ test("after a first visit the site works offline", async () => {
 // page that explains it instead of windows that would do nothing: Safari
 // before 15.4 has no <dialog>, iOS's Lockdown Mode no WebAssembly.
 const oldBrowsers = [
-  { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "sans-webassembly",
+  { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "no-webassembly",
     mentions: /WebAssembly/ },
-  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "sans-dialogue",
+  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "no-dialog",
     mentions: /Safari 15\.4/ },
 ];
 for (const { lacks, remove, section, mentions } of oldBrowsers) {
@@ -397,9 +397,9 @@ for (const { lacks, remove, section, mentions } of oldBrowsers) {
           await page.evaluateOnNewDocument(remove);
         },
       });
-      await waitUntil(page, `the page to say it lacks ${lacks} (<html data-etat="${section}">)`,
-                      section => document.documentElement.dataset.etat === section,
-                      { args: [section], observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+      await waitUntil(page, `the page to say it lacks ${lacks} (<html data-state="${section}">)`,
+                      section => document.documentElement.dataset.state === section,
+                      { args: [section], observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
       const shown = await page.evaluate(section => ({
         explanation: document.getElementById(section).checkVisibility() && document.getElementById(section).textContent,
         windows: document.getElementById("Form2").checkVisibility(),

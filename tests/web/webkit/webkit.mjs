@@ -151,11 +151,11 @@ export async function waitUntil(driver, what, predicate, { args = [], timeout = 
   }
 }
 
-// Waits until the core is loaded: the page's data-etat is "pret".
+// Waits until the core is loaded: the page's data-state is "ready".
 export function ready(driver) {
-  return waitUntil(driver, 'the page to be ready (<html data-etat="pret">)',
-                   () => document.documentElement.dataset.etat === "pret",
-                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+  return waitUntil(driver, 'the page to be ready (<html data-state="ready">)',
+                   () => document.documentElement.dataset.state === "ready",
+                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
 }
 
 // Opens the site at `url` once the core is loaded: in a window of the design
@@ -242,7 +242,7 @@ export function molarMassWindow(driver, { open }) {
 export async function box(driver) {
   await waitUntil(driver, "a box (dialog.box[open])", () => document.querySelector("dialog.box[open]") !== null, {
     observe: () => ({ log: document.getElementById("Form2-aide")?.value.split("\n").slice(-3),
-                      etat: document.documentElement.dataset.etat }),
+                      state: document.documentElement.dataset.state }),
   });
   return run(driver, () => {
     const boxes = document.querySelectorAll("dialog.box[open]");
