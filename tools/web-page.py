@@ -332,7 +332,8 @@ class Window:
                 f"{indent}</div>")
 
     def designed(self, css):
-        return css.replace("@WINDOW@", f"#{self.name}").replace("@WIDTH@", str(self.width))
+        return (css.replace("@FRAME@", f"#{self.name}:not(.reflowed)").replace("@WINDOW@", f"#{self.name}")
+                .replace("@WIDTH@", str(self.width)))
 
 
 def smallest_font_size(paths):

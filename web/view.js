@@ -45,6 +45,7 @@ if (root.dataset.state === "loading")
   start();
 
 function start() {
+  keepDesignedLayoutsWhole();
   startHints(document);
   for (const log of document.querySelectorAll(".window .log"))
     startLog(log);
@@ -169,4 +170,61 @@ function windowHandlers() {
       Button53: openCalculator,
     },
   };
+}
+
+// A window keeps its designed geometry while its texts fit it: once a label,
+// button or group box title widens over another control, or its text grows
+// taller than its box (a reader's own text spacing, a larger font), the
+// window is marked "reflowed" and takes the one-column layout, until the
+// viewport's width changes.
+function keepDesignedLayoutsWhole() {
+  for (const frame of [document.getElementById("Form2"), form1]) {
+    const width = parseFloat(frame.querySelector(".window").style.getPropertyValue("--width"));
+    const designed = matchMedia(`(min-width: ${width}px)`);
+    const check = () => {
+      frame.classList.remove("reflowed");
+      if (designed.matches && frame.getClientRects().length > 0 && !fitsDesignedGeometry(frame))
+        frame.classList.add("reflowed");
+    };
+    designed.addEventListener("change", check);
+    document.fonts.ready.then(check);
+    const observer = new ResizeObserver(() => {
+      if (!frame.classList.contains("reflowed"))
+        check();
+    });
+    for (const text of frame.querySelectorAll(".window .label, .window .push, .window legend"))
+      observer.observe(text);
+  }
+}
+
+// Whether every text of the window `frame`, laid out at its designed
+// geometry, fits: no label, button or group box title overlaps a control it
+// does not overlap in the layout, and none is taller than its box.
+function fitsDesignedGeometry(frame) {
+  const controls = [...frame.querySelectorAll(".window .control")].filter(element => element.getClientRects().length);
+  // The layout's box of a control, in the window's coordinates.
+  const layoutBox = element => {
+    let x = 0, y = 0;
+    for (let box = element; box; box = box.parentElement.closest(".control")) {
+      x += parseFloat(box.style.getPropertyValue("--x"));
+      y += parseFloat(box.style.getPropertyValue("--y"));
+    }
+    const [w, h] = ["--w", "--h"].map(name => parseFloat(element.style.getPropertyValue(name)));
+    return { left: x, top: y, right: x + w, bottom: y + h };
+  };
+  const shownBox = element => element.localName === "fieldset"
+    ? element.querySelector("legend").getBoundingClientRect() : element.getBoundingClientRect();
+  const overlap = (a, b, by) => a.left < b.right - by && b.left < a.right - by && a.top < b.bottom - by && b.top < a.bottom - by;
+  for (const text of controls.filter(element => element.matches(".label, .push, fieldset"))) {
+    const shown = shownBox(text);
+    if (text.localName !== "fieldset" && text.scrollHeight > text.clientHeight + 1)
+      return false;
+    for (const other of controls) {
+      if (other === text || other.contains(text) || text.contains(other))
+        continue;
+      if (overlap(shown, other.getBoundingClientRect(), 1) && !overlap(layoutBox(text), layoutBox(other), 0))
+        return false;
+    }
+  }
+  return true;
 }

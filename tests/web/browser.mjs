@@ -352,6 +352,57 @@ export async function closePage(page) {
     throw new Error(`the page had errors:\n${errors.join("\n")}`);
 }
 
+// The controls whose text is clipped: a label, button or line edit whose
+// text is wider or taller than the control, a log wider than its box, a
+// group box title wider than its box. A control that clips its content (a
+// field, or overflow other than visible) must hold its text inside its
+// padding box; one that does not, inside its own outer box (the text may
+// cover its border, not spill over its neighbours). Both windows must be
+// laid out (Form1 open).
+export function clippedControls(page) {
+  const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
+    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
+  })));
+  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
+    const element = document.getElementById(id);
+    if (!element)
+      return [`#${id} is missing`];
+    const text = element.localName === "input" ? element.value : element.textContent;
+    const found = [];
+    if (className === "QGroupBox") {
+      const legend = element.querySelector("legend")?.getBoundingClientRect();
+      if (legend && legend.right > element.getBoundingClientRect().right)
+        found.push(`the title of #${id} goes ${legend.right - element.getBoundingClientRect().right} px past its box`);
+      return found;
+    }
+    const style = getComputedStyle(element);
+    const clips = ["input", "textarea"].includes(element.localName)
+               || style.overflowX !== "visible" || style.overflowY !== "visible";
+    const room = {
+      width: clips ? element.clientWidth : element.offsetWidth,
+      height: clips ? element.clientHeight : element.offsetHeight,
+    };
+    if (element.scrollWidth > room.width)
+      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
+    if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
+      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
+    return found;
+  }), controls);
+}
+
+// WCAG 1.4.12's text spacing, as a reader's style sheet sets it.
+export const textSpacing = `* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+                                word-spacing: 0.16em !important; }
+                            p { margin-bottom: 2em !important; }`;
+
+// Forced colours, as a high-contrast theme turns them on: chromium's
+// emulation by CDP, kept while the returned session lives.
+export async function forceColours(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+  return cdp;
+}
+
 // The Designer layout ui/NAME.ui, read with a small parse of its XML: its
 // caption, its widgets in document order ({ className, name, parent (the
 // enclosing group box's name, or null), and the properties geometry {x, y,

@@ -12,51 +12,13 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
+  box, click, clippedControls, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
   horizontalOverflow, logLines, longestCount, openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap,
   valueOf, waitForLogLines, waitUntil, wholeCounts, workedExample,
 } from "./browser.mjs";
 import { cutFieldText, cutWrittenTexts } from "./webkit/measure.mjs";
 
 const session = siteSession();
-
-// The controls whose text is clipped: a label, button or line edit whose
-// text is wider or taller than the control, a log wider than its box, a
-// group box title wider than its box. A control that clips its content (a
-// field, or overflow other than visible) must hold its text inside its
-// padding box; one that does not, inside its own outer box (the text may
-// cover its border, not spill over its neighbours). Both windows must be
-// laid out (Form1 open).
-function clippedControls(page) {
-  const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
-    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
-  })));
-  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
-    const element = document.getElementById(id);
-    if (!element)
-      return [`#${id} is missing`];
-    const text = element.localName === "input" ? element.value : element.textContent;
-    const found = [];
-    if (className === "QGroupBox") {
-      const legend = element.querySelector("legend")?.getBoundingClientRect();
-      if (legend && legend.right > element.getBoundingClientRect().right)
-        found.push(`the title of #${id} goes ${legend.right - element.getBoundingClientRect().right} px past its box`);
-      return found;
-    }
-    const style = getComputedStyle(element);
-    const clips = ["input", "textarea"].includes(element.localName)
-               || style.overflowX !== "visible" || style.overflowY !== "visible";
-    const room = {
-      width: clips ? element.clientWidth : element.offsetWidth,
-      height: clips ? element.clientHeight : element.offsetHeight,
-    };
-    if (element.scrollWidth > room.width)
-      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
-    if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
-      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
-    return found;
-  }), controls);
-}
 
 // Both windows as they are once used: the worked example's results in the
 // main window, the molar-mass window open over it.
