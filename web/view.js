@@ -199,7 +199,9 @@ function keepDesignedLayoutsWhole() {
 
 // Whether every text of the window `frame`, laid out at its designed
 // geometry, fits: no label, button or group box title overlaps a control it
-// does not overlap in the layout, and none is taller than its box.
+// does not overlap in the layout by more than half its font size (the
+// engines' fonts differ by a few pixels: WebKit's whole-pixel advances), and
+// none is taller than its box.
 function fitsDesignedGeometry(frame) {
   const controls = [...frame.querySelectorAll(".window .control")].filter(element => element.getClientRects().length);
   // The layout's box of a control, in the window's coordinates.
@@ -217,12 +219,13 @@ function fitsDesignedGeometry(frame) {
   const overlap = (a, b, by) => a.left < b.right - by && b.left < a.right - by && a.top < b.bottom - by && b.top < a.bottom - by;
   for (const text of controls.filter(element => element.matches(".label, .push, fieldset"))) {
     const shown = shownBox(text);
+    const slack = Math.max(1, parseFloat(getComputedStyle(text).fontSize) / 2);
     if (text.localName !== "fieldset" && text.scrollHeight > text.clientHeight + 1)
       return false;
     for (const other of controls) {
       if (other === text || other.contains(text) || text.contains(other))
         continue;
-      if (overlap(shown, other.getBoundingClientRect(), 1) && !overlap(layoutBox(text), layoutBox(other), 0))
+      if (overlap(shown, other.getBoundingClientRect(), slack) && !overlap(layoutBox(text), layoutBox(other), 0))
         return false;
     }
   }

@@ -58,6 +58,8 @@ describe("at the design size, no text is cut off", () => {
       }
       await bothWindowsUsed(driver);
       await screenshot(driver, `clipping-${style ? "web-font" : "page-fonts"}`);
+      assert.deepEqual(await run(driver, () => [...document.querySelectorAll(".frame.reflowed")].map(frame => frame.id)),
+                       [], "both windows keep their designed geometry");
       assert.deepEqual(await clippedTexts(driver), []);
       await click(driver, "Form1-Button3");
       await box(driver);
