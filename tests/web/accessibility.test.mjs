@@ -482,16 +482,16 @@ describe("the pressed look and the focus ring", () => {
     const page = await session.open({
       prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
     });
-    const problems = [];
     for (const id of ["Form2-Button31", "Form2-Button25"]) {
       const rest = await look(page, id);
       const { x, y } = await centreOf(page, id);
       await page.touchscreen.tap(x, y);
-      const after = await look(page, id);
-      if (after.background !== rest.background || after.ring)
-        problems.push(`#${id} looks ${JSON.stringify(after)} after the tap, ${JSON.stringify(rest)} before it`);
+      // Chromium shows a tap's press for a moment after it.
+      await waitUntil(page, `#${id} to look as it did before the tap, ${JSON.stringify(rest)}`, (id, background) => {
+        const style = getComputedStyle(document.getElementById(id));
+        return style.backgroundColor === background && style.outlineStyle === "none";
+      }, { args: [id, rest.background], observe: id => getComputedStyle(document.getElementById(id)).backgroundColor });
     }
-    assert.deepEqual(problems, []);
     await closePage(page);
   });
 
