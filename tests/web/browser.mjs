@@ -183,8 +183,11 @@ export function siteSession(language = "en-US") {
     browser = await launch(language);
   });
   after(async () => {
-    await browser?.close();
-    await server?.stop();
+    try {
+      await browser?.close();
+    } finally {
+      await server?.stop();
+    }
   });
   return { open: options => open(browser, server.url, options) };
 }

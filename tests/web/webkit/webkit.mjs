@@ -118,8 +118,11 @@ export function webkitSession(locale = "en_US.UTF-8") {
     browser = await startWebKit(locale);
   });
   after(async () => {
-    await browser?.stop();
-    await server?.stop();
+    try {
+      await browser?.stop();
+    } finally {
+      await server?.stop();
+    }
   });
   return {
     get driver() { return browser.driver; },
