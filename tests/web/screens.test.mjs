@@ -65,7 +65,8 @@ describe("at the design size", () => {
 
   // WebKit rounds each glyph's advance to whole pixels, and a school PC may
   // draw the design font wider: every glyph a little wider than the design's
-  // must still show every label and button whole.
+  // must still show every label and button whole, at the designed geometry
+  // or, where a text would cover another control, in one column.
   test("no label or button is clipped when every glyph is wider than the design's", async () => {
     const page = await session.open();
     await page.addStyleTag({ content: "#Form2 .control, #Form1 .control { letter-spacing: 0.6px; }" });
