@@ -1,7 +1,11 @@
 // The program's three boxes as modal dialogs: caption, picture, text and
 // "OK", which has the focus; Enter, Space, a click on "OK" and Escape close a
-// box. A screen reader hears the caption, then the picture's name and the
-// text, so that an error box and a plain box, both "Dosivane", differ.
+// box. A screen reader hears each box once, as the focus enters it: the
+// dialog named by its caption, then "OK" described by the picture's name and
+// the text, so that an error box and a plain box, both "Dosivane", differ.
+// The dialog is neither an alert dialog, whose alert event a screen reader
+// reads besides the focus, nor described itself, which one reads again with
+// the button: either would read the text twice or more.
 
 const kinds = {
   plain: { caption: "Dosivane" },
@@ -15,12 +19,11 @@ let count = 0;
 // the promise settles once the box is closed.
 export function showBox(kind, text) {
   const { caption, icon, iconName } = kinds[kind];
-  const id = `boite-${++count}`;
+  const id = `box-${++count}`;
   const dialog = document.createElement("dialog");
   dialog.className = "box";
-  dialog.setAttribute("role", "alertdialog");
-  dialog.setAttribute("aria-labelledby", `${id}-titre`);
-  dialog.innerHTML = `<h2 class="box-caption" id="${id}-titre"></h2><div class="box-body"></div>` +
+  dialog.setAttribute("aria-labelledby", `${id}-caption`);
+  dialog.innerHTML = `<h2 class="box-caption" id="${id}-caption"></h2><div class="box-body"></div>` +
                      `<form method="dialog"><button class="box-ok">OK</button></form>`;
   dialog.querySelector(".box-caption").textContent = caption;
   const body = dialog.querySelector(".box-body");
@@ -36,11 +39,11 @@ export function showBox(kind, text) {
   }
   const paragraph = document.createElement("p");
   paragraph.className = "box-text";
-  paragraph.id = `${id}-texte`;
+  paragraph.id = `${id}-text`;
   paragraph.textContent = text;
   body.append(paragraph);
   described.push(paragraph.id);
-  dialog.setAttribute("aria-describedby", described.join(" "));
+  dialog.querySelector(".box-ok").setAttribute("aria-describedby", described.join(" "));
   document.body.append(dialog);
   return new Promise(resolve => {
     dialog.addEventListener("close", () => {

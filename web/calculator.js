@@ -1,4 +1,4 @@
-// The page's own calculator (dialog#calculatrice), which the two calculator
+// The page's own calculator (dialog#calculator), which the two calculator
 // buttons open since a page cannot start the device's: an expression typed
 // with the keyboard or the keypad, evaluated by the core on "=" or Enter, its
 // value or the French message of what is wrong with it shown in the dialog,
@@ -10,12 +10,12 @@ const keptResults = 5;
 // `core` is the loaded module: calculate(expression) gives {value} or
 // {error}; decimalMark() the page's decimal mark.
 export function startCalculator(core) {
-  const dialog = document.getElementById("calculatrice");
-  const field = document.getElementById("calculatrice-expression");
-  const message = document.getElementById("calculatrice-message");
-  const results = document.getElementById("calculatrice-resultats");
+  const dialog = document.getElementById("calculator");
+  const field = document.getElementById("calculator-expression");
+  const message = document.getElementById("calculator-message");
+  const results = document.getElementById("calculator-results");
   const mark = core.decimalMark();
-  const markKey = document.getElementById("calculatrice-virgule");
+  const markKey = document.getElementById("calculator-decimal-mark");
   markKey.textContent = mark;
   markKey.dataset.key = mark;
 
@@ -62,9 +62,9 @@ export function startCalculator(core) {
     field.setSelectionRange(field.value.length, field.value.length);
   };
   const actions = {
-    calculer: calculate,
-    effacer: eraseBack,
-    vider: () => {
+    calculate,
+    erase: eraseBack,
+    clear: () => {
       field.value = "";
       say("", false);
     },
@@ -93,7 +93,7 @@ export function startCalculator(core) {
       insert(mark);
     }
   });
-  document.getElementById("calculatrice-close").addEventListener("click", () => dialog.close());
+  document.getElementById("calculator-close").addEventListener("click", () => dialog.close());
 
   return {
     // Shows the calculator; the promise settles once it is closed.

@@ -1,24 +1,32 @@
 // The layouts' tooltips as hints that reach every pupil (tools/web/page.py
-// writes each one after its control's row, named in the control's
+// writes them in their window's title bar, each named in its control's
 // aria-describedby): shown while a field has the focus, or a button the
 // keyboard's focus, when the mouse rests on the control for half a second,
 // and on a long press, then for the layout's tooltip duration after the
-// finger lifts. A long press shows the hint only:
-// the click that follows it does not press the button. Escape hides a hint
-// before it closes anything.
+// finger lifts. A long press shows the hint only: the click that follows it
+// does not press the button. Escape hides a hint before it closes anything.
+//
+// A hint shows over its window's caption, never over a control: it takes no
+// pointer events and no room of its own (the title bar keeps the height of
+// its tallest hint), so that showing or hiding it moves nothing and a tap
+// that takes the focus from a field lands where it was aimed.
 
 const restDelay = 500; // ms, the desktop's tooltip delay
 const pressDelay = 500; // ms, a long press
 const pressSlop = 10; // px a finger may move during a long press
 
 export function startHints(root) {
+  keepFocusBelowTitleBars(root);
   const shown = new Set();
   const show = hint => {
-    hint.hidden = false;
+    for (const other of [...shown])
+      if (other !== hint)
+        hide(other);
+    hint.classList.add("shown");
     shown.add(hint);
   };
   const hide = hint => {
-    hint.hidden = true;
+    hint.classList.remove("shown");
     shown.delete(hint);
   };
   let pressedControl = null; // the control a long press just showed the hint of
@@ -48,15 +56,13 @@ export function startHints(root) {
       if (event.pointerType === "mouse")
         later(restDelay, () => show(hint));
     });
-    const leave = event => {
-      if (event.pointerType !== "mouse" || [control, hint].includes(event.relatedTarget))
+    control.addEventListener("pointerleave", event => {
+      if (event.pointerType !== "mouse")
         return;
       clearTimeout(timer);
       if (!focused())
         hide(hint);
-    };
-    control.addEventListener("pointerleave", leave);
-    hint.addEventListener("pointerleave", leave);
+    });
 
     control.addEventListener("pointerdown", event => {
       if (event.pointerType === "mouse")
@@ -108,4 +114,18 @@ export function startHints(root) {
     event.preventDefault();
     event.stopPropagation();
   }, true);
+}
+
+// Each window's title bar stays at the top of what the window shows; the
+// window (the page for the main one, its dialog for the molar-mass one)
+// scrolls a control that takes the focus below it, by its scroll padding.
+function keepFocusBelowTitleBars(root) {
+  const observer = new ResizeObserver(entries => {
+    for (const { target } of entries) {
+      const scroller = target.closest("dialog") ?? document.documentElement;
+      scroller.style.setProperty("--titlebar-height", `${target.getBoundingClientRect().height}px`);
+    }
+  });
+  for (const titlebar of root.querySelectorAll(".frame > .titlebar"))
+    observer.observe(titlebar);
 }

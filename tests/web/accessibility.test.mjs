@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, centreOf, click, closeBox, closePage, enter, firefox, focused, form1, form2, logLines, openMolarMassWindow,
+  box, centreOf, click, closeBox, closePage, enter, enterAll, firefox, focused, form1, form2, logLines, openMolarMassWindow,
   press, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
@@ -26,38 +26,40 @@ const form1Controls = named(form1, "Form1");
 
 const session = siteSession();
 
-describe("the accessibility tree", () => {
-  // Screen readers read names and descriptions with their blanks collapsed;
-  // browsers differ in trimming them.
-  const collapse = text => text?.replace(/\s+/g, " ").trim();
+// Screen readers read names and descriptions with their blanks collapsed;
+// browsers differ in trimming them.
+const collapse = text => text?.replace(/\s+/g, " ").trim();
 
-  // Chromium's own tree, by CDP: what a screen reader gets, node by node.
-  async function accessibleNodes(page, selectors) {
-    const session = await page.createCDPSession();
-    try {
-      await session.send("Accessibility.enable");
-      const { nodes } = await session.send("Accessibility.getFullAXTree");
-      const byDomNode = new Map(nodes.filter(node => node.backendDOMNodeId !== undefined)
-                                     .map(node => [node.backendDOMNodeId, node]));
-      const found = {};
-      for (const selector of selectors) {
-        const handle = await page.$(selector);
-        if (!handle) {
-          found[selector] = "missing from the page";
-          continue;
-        }
-        const node = byDomNode.get(await handle.backendNodeId());
-        found[selector] = !node || node.ignored ? "out of reach" : {
-          role: node.role?.value, name: collapse(node.name?.value), description: collapse(node.description?.value),
-        };
-        await handle.dispose();
+// Chromium's own tree, by CDP: what a screen reader gets, node by node.
+async function accessibleNodes(page, selectors) {
+  const session = await page.createCDPSession();
+  try {
+    await session.send("Accessibility.enable");
+    const { nodes } = await session.send("Accessibility.getFullAXTree");
+    const byDomNode = new Map(nodes.filter(node => node.backendDOMNodeId !== undefined)
+                                   .map(node => [node.backendDOMNodeId, node]));
+    const found = {};
+    for (const selector of selectors) {
+      const handle = await page.$(selector);
+      if (!handle) {
+        found[selector] = "missing from the page";
+        continue;
       }
-      return found;
-    } finally {
-      await session.detach();
+      const node = byDomNode.get(await handle.backendNodeId());
+      const live = node?.properties?.find(property => property.name === "live")?.value.value;
+      found[selector] = !node || node.ignored ? "out of reach" : {
+        role: node.role?.value, name: collapse(node.name?.value), description: collapse(node.description?.value),
+        ...live ? { live } : {},
+      };
+      await handle.dispose();
     }
+    return found;
+  } finally {
+    await session.detach();
   }
+}
 
+describe("the accessibility tree", () => {
   const selectors = controls => controls.map(control => `#${control.id}`);
   const expectedNodes = controls => Object.fromEntries(controls.map(({ id, role, name, description }) =>
     [`#${id}`, { role, name: collapse(name), description: collapse(description) }]));
@@ -77,30 +79,35 @@ describe("the accessibility tree", () => {
     await closePage(page);
   });
 
-  test("a box is an alert dialog named by its caption and described by its picture's name and its text (chromium's tree)",
-       { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
+  // A screen reader says a box as the focus enters it: the dialog's name,
+  // then the focused OK button's name and description. The text must be
+  // said once: the dialog is no alert dialog (whose alert a screen reader
+  // reads besides) and has no description of its own.
+  test("a box is a dialog named by its caption, its OK button described by its picture's name and its text, which the box says once (chromium's tree)",
+       { skip: firefox && "firefox has no CDP; the ARIA test below covers it" }, async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "");
     await click(page, "Form2-Button25");
     const boxes = [
-      { role: "alertdialog", name: "Dosivane", description: "il faut entrer des nombres réels" },
-      { role: "alertdialog", name: "Dosivane", description: "Erreur '' is not a valid floating point value." },
+      { caption: "Dosivane", text: "il faut entrer des nombres réels" },
+      { caption: "Dosivane", text: "Erreur '' is not a valid floating point value." },
+      { caption: "Information", text: "Information erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
+      { caption: "Dosivane", text: "Erreur 'abc' is not a valid floating point value." },
     ];
-    for (const expected of boxes) {
+    for (const [index, { caption, text }] of boxes.entries()) {
+      if (index === 2) {
+        await enter(page, "Form2-Edit22", "abc");
+        await click(page, "Form2-Button25");
+      }
       await box(page);
-      assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "#Form2-Button25"]),
-                       { "dialog.box[open]": expected, "#Form2-Button25": "out of reach" });
+      assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]", "dialog.box[open] .box-ok", "#Form2-Button25"]), {
+        "dialog.box[open]": { role: "dialog", name: caption, description: undefined },
+        "dialog.box[open] .box-ok": { role: "button", name: "OK", description: text },
+        "#Form2-Button25": "out of reach",
+      });
+      assert.equal(await focused(page), "button.box-ok", "the focus enters the box on OK");
       await closeBox(page);
     }
-    await enter(page, "Form2-Edit22", "abc");
-    await click(page, "Form2-Button25");
-    await box(page);
-    assert.deepEqual(await accessibleNodes(page, ["dialog.box[open]"]), {
-      "dialog.box[open]": { role: "alertdialog", name: "Information",
-                            description: "Information erreur de dépassement de capacité;vous n avez pas entré un nombre réel;" },
-    });
-    await closeBox(page);
-    await closeBox(page);
     await closePage(page);
   });
 
@@ -118,7 +125,7 @@ describe("the accessibility tree", () => {
           label: element.getAttribute("aria-label"),
           described: (element.getAttribute("aria-describedby") ?? "").split(/\s+/).filter(Boolean).map(ref => {
             const target = document.getElementById(ref);
-            return target && { text: target.textContent, hidden: !target.checkVisibility() };
+            return target && { text: target.textContent, hidden: !target.checkVisibility({ visibilityProperty: true }) };
           }),
         })).catch(() => null);
         if (!found) {
@@ -161,7 +168,7 @@ describe("names, structure and boxes", () => {
         const label = document.querySelector(`label[for="${element.id}"]`);
         const shown = element.localName === "button" ? element.textContent
                     : label ? label.textContent
-                    : element.localName === "textarea" ? element.closest("fieldset")?.querySelector("legend")?.textContent
+                    : element.classList.contains("log") ? element.closest("fieldset")?.querySelector("legend")?.textContent
                     : null;
         return shown && /[\p{L}\p{N}]/u.test(shown) ? collapse(shown) : null;
       };
@@ -197,26 +204,69 @@ describe("names, structure and boxes", () => {
   });
 
   // The picture is what tells an error box from a plain box, both
-  // "Dosivane": it is named, and it describes the box with its text.
-  test("each box's picture is named, and describes the box before its text", async () => {
+  // "Dosivane": it is named, and it describes the OK button before the text.
+  test("each box is a dialog named by its caption, and its picture is named and describes its OK button before its text", async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "abc");
     await click(page, "Form2-Button25");
-    for (const picture of ["Information", "Erreur"]) {
+    for (const [caption, picture] of [["Information", "Information"], ["Dosivane", "Erreur"]]) {
       await box(page);
       const found = await page.$eval("dialog.box[open]", dialog => {
         const image = dialog.querySelector("img.box-icon");
-        return { alt: image?.alt, describedBy: dialog.getAttribute("aria-describedby").split(" ")
-                                                .map(id => document.getElementById(id)?.className) };
+        const ok = dialog.querySelector(".box-ok");
+        return { role: dialog.getAttribute("role"), alt: image?.alt, dialogDescribedBy: dialog.getAttribute("aria-describedby"),
+                 describedBy: ok.getAttribute("aria-describedby").split(" ").map(id => document.getElementById(id)?.className) };
       });
-      assert.deepEqual(found, { alt: picture, describedBy: ["box-icon", "box-text"] });
+      assert.deepEqual(found, { role: null, alt: picture, dialogDescribedBy: null, describedBy: ["box-icon", "box-text"] });
       if (firefox) {
-        // Firefox calls the role "image".
+        // Firefox's accessibility engine: the dialog by its role and name,
+        // the picture by its name (firefox calls its role "image").
+        const dialogs = await page.$$eval(`::-p-aria([name="${caption}"][role="dialog"])`,
+                                          elements => elements.filter(element => element.matches("dialog.box[open]")).length);
+        assert.equal(dialogs, 1, `firefox finds the box as a dialog named ${caption}`);
         const images = await page.$$eval(`::-p-aria([name="${picture}"])`,
                                          elements => elements.filter(element => element.localName === "img").length);
         assert.equal(images, 1, `firefox finds the picture named ${picture}`);
       }
       await closeBox(page);
+    }
+    await closePage(page);
+  });
+
+  // After a validation, each window's live region receives its result row
+  // as it reads: a screen reader says it without the focus moving there.
+  test("a validation's result is said by its window's live region, in both windows", async () => {
+    const page = await session.open();
+    const announcement = window => waitUntil(page, `#${window}-announcement to say the result`,
+      window => document.getElementById(`${window}-announcement`).textContent !== "", { args: [window] })
+      .then(() => page.$eval(`#${window}-announcement`, region => ({ live: region.getAttribute("aria-live"),
+                                                                     text: region.textContent })));
+    const text = (form, names, values) => names.map(name => values[name]
+      ?? form.widgets.find(widget => widget.name === name).text).join(" ");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    assert.deepEqual(await announcement("Form2"), {
+      live: "polite",
+      text: text(form2, ["Label1", "Edit24", "Label2", "Edit25", "Label3"],
+                 { Edit24: workedExample.scientific, Edit25: workedExample.decimal }),
+    });
+    await openMolarMassWindow(page);
+    if (firefox) {
+      // The window is named by its title as it opens (chromium's tree is
+      // checked above).
+      const named = await page.$$eval(`::-p-aria([name="${collapse(form1.caption)}"][role="dialog"])`,
+                                      elements => elements.map(element => element.id));
+      assert.deepEqual(named, ["Form1"], "firefox finds the molar-mass window named by its title");
+    }
+    await click(page, "Form1-Button2");
+    assert.deepEqual(await announcement("Form1"), {
+      live: "polite", text: text(form1, ["Label2", "Edit9", "Label3"], { Edit9: "249.7" }),
+    });
+    if (!firefox) {
+      // In chromium's tree, the live region inside the modal window is in
+      // reach, and polite.
+      const { "#Form1-announcement": region } = await accessibleNodes(page, ["#Form1-announcement"]);
+      assert.equal(region.live, "polite", `the live region in chromium's tree: ${JSON.stringify(region)}`);
     }
     await closePage(page);
   });
@@ -227,7 +277,7 @@ describe("names, structure and boxes", () => {
 function hintOf(page, id) {
   return page.evaluate(id => {
     const hint = document.getElementById(`${id}-hint`);
-    return hint.checkVisibility() ? hint.textContent : null;
+    return hint.checkVisibility({ visibilityProperty: true }) ? hint.textContent : null;
   }, id);
 }
 
@@ -262,7 +312,7 @@ describe("the layouts' tooltips", () => {
     await page.hover("#Form1-Edit9");
     await page.hover("#Form1-Button2");
     await waitUntil(page, "VALIDER's hint after a mouse pause",
-                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"));
     await page.hover("#Form1-Edit9");
     assert.equal(await hintOf(page, "Form1-Button2"), null, "the hint goes when the mouse leaves");
@@ -278,15 +328,187 @@ describe("the layouts' tooltips", () => {
     const { x, y } = await centreOf(page, "Form1-Button2");
     await page.touchscreen.touchStart(x, y);
     await waitUntil(page, "VALIDER's hint during a long press",
-                    () => document.getElementById("Form1-Button2-hint").checkVisibility());
+                    () => document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     await screenshot(page, "hint-on-long-press");
     await page.touchscreen.touchEnd();
     assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"), "the hint stays once the finger lifts");
     await waitUntil(page, "the hint to go after the tooltip's duration",
-                    () => !document.getElementById("Form1-Button2-hint").checkVisibility(), { timeout: 5_000 });
+                    () => !document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     assert.equal((await logLines(page, "Form1-Memo1")).length, 2, "the long press did not validate");
     await tap(page, "Form1-Button2");
     assert.equal((await waitForLogLines(page, "Form1-Memo1", 12)).length, 12, "a tap validates");
+    await closePage(page);
+  });
+});
+
+// What a shown hint does to the window under it, for the window in front
+// (the molar-mass window when it is open, else the main window): the hint's
+// box, and the boxes of its fields and buttons with what is hit at each
+// one's centre when it is on screen.
+function windowUnderHint(page) {
+  return page.evaluate(() => {
+    const scope = document.querySelector("dialog[open]") ?? document.getElementById("Form2");
+    const hint = [...scope.querySelectorAll(".hint")].find(hint => hint.checkVisibility({ visibilityProperty: true }));
+    const box = element => {
+      const { left, top, right, bottom } = element.getBoundingClientRect();
+      return { left, top, right, bottom };
+    };
+    const controls = [...scope.querySelectorAll("input, .log, button")].filter(control => control.checkVisibility())
+      .map(control => {
+        const { left, top, right, bottom } = box(control);
+        const [x, y] = [(left + right) / 2, (top + bottom) / 2];
+        const onScreen = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight;
+        const hit = onScreen ? document.elementFromPoint(x, y) : null;
+        return { id: control.id, box: { left, top, right, bottom },
+                 hit: !onScreen || control.contains(hit) ? null : hit ? `${hit.localName}#${hit.id}` : "nothing" };
+      });
+    return { hint: hint ? { id: hint.id, box: box(hint) } : null, controls };
+  });
+}
+
+// The problems a shown hint makes: a control it overlaps, one that a point
+// at its centre does not reach, one that moves when the hint goes.
+function hintProblems(shown, hidden) {
+  const { hint, controls } = shown;
+  const problems = [];
+  const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+  controls.forEach((control, index) => {
+    if (overlaps(hint.box, control.box))
+      problems.push(`#${hint.id} covers #${control.id}`);
+    if (control.hit)
+      problems.push(`with #${hint.id} shown, the centre of #${control.id} hits ${control.hit}`);
+    const after = hidden.controls[index];
+    if (after?.id !== control.id || ["left", "top", "right", "bottom"].some(side => Math.abs(after.box[side] - control.box[side]) > 0.01))
+      problems.push(`#${control.id} moves when #${hint.id} goes: ${JSON.stringify(control.box)}, then ${JSON.stringify(after?.box)}`);
+  });
+  return problems;
+}
+
+describe("a hint covers no control and moves none", () => {
+  const screens = [
+    { name: "at the design size", width: 1280, height: 1024 },
+    ...[360, 390, 412].map(width => ({ name: `on a phone ${width} px wide`, width, height: 740, phone: true })),
+  ];
+  for (const { name, width, height, phone } of screens) {
+    test(`${name}, each hint shown with the keyboard's focus in both windows leaves every control in place and reachable, and uncovered by the title bar`,
+         async () => {
+      const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+      await page.bringToFront();
+      const problems = [];
+      const seen = new Set();
+      const check = async () => {
+        const shown = await windowUnderHint(page);
+        const focus = await focused(page);
+        // The focused control stays out from under the title bar.
+        const covered = await page.evaluate(() => {
+          const control = document.activeElement;
+          const bar = control.closest(".frame")?.querySelector(".titlebar");
+          if (!bar || bar.contains(control))
+            return null;
+          const [a, b] = [control.getBoundingClientRect(), bar.getBoundingClientRect()];
+          return a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5 ? `${a.top}–${a.bottom} under ${b.top}–${b.bottom}` : null;
+        });
+        if (covered)
+          problems.push(`${focus} is under its title bar: ${covered}`);
+        if (!shown.hint)
+          return;
+        seen.add(shown.hint.id);
+        await page.keyboard.press("Escape");
+        problems.push(...hintProblems(shown, await windowUnderHint(page)));
+      };
+      // Every tab stop of each window in turn; the second symbol, which Tab
+      // skips, is clicked.
+      const walk = async (first, last) => {
+        await page.focus(`#${first}`);
+        await page.keyboard.press("Tab");
+        await press(page, "Shift", "Tab");
+        for (let count = 0; count < 30; ++count) {
+          await check();
+          if (await focused(page) === `#${last}`)
+            break;
+          await page.keyboard.press("Tab");
+        }
+      };
+      await walk("Form2-Button31", "Form2-Button52");
+      await openMolarMassWindow(page, phone ? tap : click);
+      // The window opens with VALIDER under the mouse, whose hint would show.
+      await page.mouse.move(1, 1);
+      await walk("Form1-Button1", "Form1-Memo1");
+      await click(page, "Form1-Edit3");
+      await check();
+      const hints = await page.$$eval(".frame .hint", hints => hints.map(hint => hint.id));
+      assert.deepEqual(hints.filter(id => !seen.has(id)), [], "hints never shown");
+      assert.deepEqual(problems, []);
+      await closePage(page);
+    });
+  }
+
+  // A tap on VALIDER takes the focus from the field, whose hint goes: the
+  // tap must still land on VALIDER.
+  test("on phones, a tap on VALIDER right after a field's tap validates, in both windows",
+       { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
+    for (const width of [360, 390, 412]) {
+      const page = await session.open({
+        prepare: page => page.setViewport({ width, height: 740, isMobile: true, hasTouch: true }),
+      });
+      await enterAll(page, workedExample.inputs);
+      const help = (await logLines(page, "Form2-aide")).length;
+      await tap(page, "Form2-Edit23");
+      await tap(page, "Form2-Button25");
+      await waitForLogLines(page, "Form2-aide", help + 21);
+      await openMolarMassWindow(page, tap);
+      let lines = (await logLines(page, "Form1-Memo1")).length;
+      for (const field of ["Form1-Edit1", "Form1-Edit8", "Form1-Edit12"]) {
+        await tap(page, field);
+        await tap(page, "Form1-Button2");
+        lines = (await waitForLogLines(page, "Form1-Memo1", lines + 10)).length;
+      }
+      await closePage(page);
+    }
+  });
+});
+
+describe("the pressed look and the focus ring", () => {
+  // How the button `id` looks: its background and whether it has a ring.
+  const look = (page, id) => page.$eval(`#${id}`, button => {
+    const style = getComputedStyle(button);
+    return { background: style.backgroundColor, ring: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) > 0 };
+  });
+
+  // Chromium's emulated touches do not make a button :active; the tap's
+  // lasting hover is what a touch screen shows.
+  test("a tapped button looks as it did once the finger lifts", { skip: firefox && "touch emulation is chromium's (CDP)" },
+       async () => {
+    const page = await session.open({
+      prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
+    });
+    for (const id of ["Form2-Button31", "Form2-Button25"]) {
+      const rest = await look(page, id);
+      const { x, y } = await centreOf(page, id);
+      await page.touchscreen.tap(x, y);
+      // Chromium shows a tap's press for a moment after it.
+      await waitUntil(page, `#${id} to look as it did before the tap, ${JSON.stringify(rest)}`, (id, background) => {
+        const style = getComputedStyle(document.getElementById(id));
+        return style.backgroundColor === background && style.outlineStyle === "none";
+      }, { args: [id, rest.background], observe: id => getComputedStyle(document.getElementById(id)).backgroundColor });
+    }
+    await closePage(page);
+  });
+
+  test("a button clicked with the mouse has no focus ring, and one the keyboard focuses has", async () => {
+    const page = await session.open();
+    await page.bringToFront();
+    await page.mouse.move(1, 1);
+    const rest = await look(page, "Form2-Button31");
+    await click(page, "Form2-Button31");
+    await page.mouse.move(1, 1);
+    assert.equal(await focused(page), "#Form2-Button31");
+    assert.deepEqual(await look(page, "Form2-Button31"), rest, "clicked: as it was");
+    await page.keyboard.press("Tab");
+    assert.equal(await focused(page), "#Form2-Button22");
+    assert.equal((await look(page, "Form2-Button22")).ring, true, "the button Tab focuses has a ring");
+    await press(page, "Shift", "Tab");
+    assert.equal((await look(page, "Form2-Button31")).ring, true, "and the one Shift+Tab focuses");
     await closePage(page);
   });
 });

@@ -20,38 +20,70 @@ export const artifacts = process.env.DOSIVANE_ARTIFACTS || mkdtempSync(path.join
 // Large enough for the main window at its design size (731 × 585).
 export const viewport = { width: 1280, height: 1024 };
 
-// A static server for `folder` on a free local port: Python's, as the README
-// tells a teacher to try the site.
+// Every wait of the tests has a deadline that holds on a loaded machine;
+// DOSIVANE_WAIT_SCALE multiplies them all (2 doubles each).
+const waitScale = Number(process.env.DOSIVANE_WAIT_SCALE) > 0 ? Number(process.env.DOSIVANE_WAIT_SCALE) : 1;
+export const scaled = milliseconds => milliseconds * waitScale;
+
+// Stops a child process by its id and waits until it has ended; a process
+// that never started, or has ended already, is left alone.
+export function stopProcess(child) {
+  return new Promise(resolve => {
+    if (!child || child.pid === undefined || child.exitCode !== null || child.signalCode !== null)
+      return resolve();
+    child.once("exit", () => resolve());
+    child.kill();
+  });
+}
+
+// A static server for `folder` on a free local port: Python's http.server,
+// as the README tells a teacher to try the site, run with a watchdog that
+// ends it once the end of its standard input that this process holds is
+// closed, so that it never outlives the tests, whichever way they end.
+// Waits (60 s, scaled) for it to tell its port; a server that does not is
+// stopped, and the error names what was awaited and shows the server's log.
+const watchedServer = "import os, runpy, sys, threading\n" +
+  "threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()\n" +
+  "sys.argv[0] = 'http.server'\n" +
+  "runpy.run_module('http.server', run_name='__main__', alter_sys=True)\n";
+
 export async function serve(folder) {
   const log = openLog("web-server");
-  const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-                       { stdio: ["ignore", "pipe", log.fd] });
+  const server = spawn("python3", ["-u", "-c", watchedServer, "0", "--bind", "127.0.0.1", "--directory", folder],
+                       { stdio: ["pipe", "pipe", log.fd] });
   closeSync(log.fd);
-  const port = await new Promise((resolve, reject) => {
-    let output = "";
-    const timer = setTimeout(
-      () => reject(new Error(`waited 10 s for python's web server to tell its port; ${log.tail()}`)), 10_000);
-    server.stdout.on("data", chunk => {
-      output += chunk;
-      const match = /port (\d+)/.exec(output);
-      if (match) {
+  const timeout = scaled(60_000);
+  let port;
+  try {
+    port = await new Promise((resolve, reject) => {
+      let output = "";
+      const timer = setTimeout(() => reject(new Error(
+        `waited ${timeout / 1000} s for python's web server (process ${server.pid}) to print "port N" on its ` +
+        `standard output; it printed ${JSON.stringify(output)}; ${log.tail()}`)), timeout);
+      server.stdout.on("data", chunk => {
+        output += chunk;
+        const match = /port (\d+)/.exec(output);
+        if (match) {
+          clearTimeout(timer);
+          resolve(Number(match[1]));
+        }
+      });
+      server.once("error", failure => {
         clearTimeout(timer);
-        resolve(Number(match[1]));
-      }
+        reject(new Error(`python's web server could not be started: ${failure.message}`));
+      });
+      server.once("exit", (code, signal) => {
+        clearTimeout(timer);
+        reject(new Error(`the web server ended with ${signal ?? `code ${code}`} before it told its port; ${log.tail()}`));
+      });
     });
-    server.on("exit", code => {
-      clearTimeout(timer);
-      reject(new Error(`the web server ended with code ${code}; ${log.tail()}`));
-    });
-  });
+  } catch (failure) {
+    await stopProcess(server);
+    throw failure;
+  }
   return {
     url: `http://127.0.0.1:${port}/`,
-    stop: () => new Promise(resolve => {
-      if (server.exitCode !== null || server.signalCode !== null)
-        return resolve();
-      server.on("exit", resolve);
-      server.kill();
-    }),
+    stop: () => stopProcess(server),
   };
 }
 
@@ -61,7 +93,8 @@ export async function launch(language, extraArguments = []) {
   const profile = mkdtempSync(path.join(tmpdir(), `dosivane-${browserName}-`));
   const common = {
     executablePath: executable,
-    protocolTimeout: 60_000,
+    timeout: scaled(60_000),
+    protocolTimeout: scaled(60_000),
     userDataDir: profile,
     defaultViewport: null, // each page sets its own
     env: { ...process.env, LANGUAGE: language, LANG: "C.UTF-8" },
@@ -92,7 +125,7 @@ export async function launch(language, extraArguments = []) {
 // Waits until `predicate(...args)`, run in the page, is true. On timeout,
 // throws an error that names `what` it waited for, for how long, and, when
 // `observe` is given, what `observe(...args)` finds in the page then.
-export async function waitUntil(page, what, predicate, { args = [], timeout = 30_000, observe } = {}) {
+export async function waitUntil(page, what, predicate, { args = [], timeout = scaled(60_000), observe } = {}) {
   try {
     await page.waitForFunction(predicate, { timeout, polling: 50 }, ...args);
   } catch (error) {
@@ -107,11 +140,11 @@ export async function waitUntil(page, what, predicate, { args = [], timeout = 30
   }
 }
 
-// Waits until the core is loaded: the page's data-etat is "pret".
+// Waits until the core is loaded: the page's data-state is "ready".
 export function ready(page) {
-  return waitUntil(page, 'the page to be ready (<html data-etat="pret">)',
-                   () => document.documentElement.dataset.etat === "pret",
-                   { timeout: 120_000, observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+  return waitUntil(page, 'the page to be ready (<html data-state="ready">)',
+                   () => document.documentElement.dataset.state === "ready",
+                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
 }
 
 // A page of `browser` at `url`, once the core is loaded. `prepare(page)` runs
@@ -138,8 +171,8 @@ export async function open(browser, url, { prepare, waitForReady = true } = {}) 
 }
 
 // The site (DOSIVANE_SITE) served and one browser, for the tests of one file:
-// started before them and stopped after them. Its open() opens a page of the
-// site as open() does.
+// started before them and stopped after them, whichever of them started.
+// Its open() opens a page of the site as open() does.
 export function siteSession(language = "en-US") {
   const site = process.env.DOSIVANE_SITE;
   if (!site)
@@ -150,8 +183,11 @@ export function siteSession(language = "en-US") {
     browser = await launch(language);
   });
   after(async () => {
-    await browser.close();
-    await server.stop();
+    try {
+      await browser?.close();
+    } finally {
+      await server?.stop();
+    }
   });
   return { open: options => open(browser, server.url, options) };
 }
@@ -273,7 +309,7 @@ export function focused(page) {
 export async function box(page) {
   await waitUntil(page, "a box (dialog.box[open])", () => document.querySelector("dialog.box[open]") !== null, {
     observe: () => ({ log: document.getElementById("Form2-aide")?.value.split("\n").slice(-3),
-                      etat: document.documentElement.dataset.etat }),
+                      state: document.documentElement.dataset.state }),
   });
   return page.evaluate(() => {
     const boxes = document.querySelectorAll("dialog.box[open]");
@@ -317,6 +353,57 @@ export async function closePage(page) {
   await page.close();
   if (errors.length)
     throw new Error(`the page had errors:\n${errors.join("\n")}`);
+}
+
+// The controls whose text is clipped: a label, button or line edit whose
+// text is wider or taller than the control, a log wider than its box, a
+// group box title wider than its box. A control that clips its content (a
+// field, or overflow other than visible) must hold its text inside its
+// padding box; one that does not, inside its own outer box (the text may
+// cover its border, not spill over its neighbours). Both windows must be
+// laid out (Form1 open).
+export function clippedControls(page) {
+  const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
+    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
+  })));
+  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
+    const element = document.getElementById(id);
+    if (!element)
+      return [`#${id} is missing`];
+    const text = element.localName === "input" ? element.value : element.textContent;
+    const found = [];
+    if (className === "QGroupBox") {
+      const legend = element.querySelector("legend")?.getBoundingClientRect();
+      if (legend && legend.right > element.getBoundingClientRect().right)
+        found.push(`the title of #${id} goes ${legend.right - element.getBoundingClientRect().right} px past its box`);
+      return found;
+    }
+    const style = getComputedStyle(element);
+    const clips = ["input", "textarea"].includes(element.localName)
+               || style.overflowX !== "visible" || style.overflowY !== "visible";
+    const room = {
+      width: clips ? element.clientWidth : element.offsetWidth,
+      height: clips ? element.clientHeight : element.offsetHeight,
+    };
+    if (element.scrollWidth > room.width)
+      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
+    if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
+      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
+    return found;
+  }), controls);
+}
+
+// WCAG 1.4.12's text spacing, as a reader's style sheet sets it.
+export const textSpacing = `* { line-height: 1.5 !important; letter-spacing: 0.12em !important;
+                                word-spacing: 0.16em !important; }
+                            p { margin-bottom: 2em !important; }`;
+
+// Forced colours, as a high-contrast theme turns them on: chromium's
+// emulation by CDP, kept while the returned session lives.
+export async function forceColours(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+  return cdp;
 }
 
 // The Designer layout ui/NAME.ui, read with a small parse of its XML: its
@@ -375,6 +462,20 @@ export function layout(name) {
 
 export const form1 = layout("form1");
 export const form2 = layout("form2");
+
+// The element symbols of the core's table (core/element_table.cpp), in its
+// order, without its empty entry.
+export const elementSymbols = [...readFileSync(new URL("../../core/element_table.cpp", import.meta.url), "utf8")
+  .matchAll(/\{"(\w+)", /g)].map(match => match[1]);
+
+// The molar-mass window's symbol fields, and its count fields with the
+// multiplier.
+export const symbolFields = ["Edit1", "Edit3", "Edit5", "Edit7", "Edit10"].map(name => `Form1-${name}`);
+export const countFields = ["Edit2", "Edit4", "Edit6", "Edit8", "Edit11", "Edit12"].map(name => `Form1-${name}`);
+// Counts that must show whole (two digits), and the longest count the core
+// takes (the 32-bit range), which a field scrolls.
+export const wholeCounts = ["99", "-9"];
+export const longestCount = "-2147483648";
 
 const rule = count => "_".repeat(count);
 

@@ -16,21 +16,21 @@ assert.ok(site, "DOSIVANE_SITE names the site's folder");
 
 let server;
 before(async () => { server = await serve(site); });
-after(async () => { await server.stop(); });
+after(async () => { await server?.stop(); });
 
-const isOpen = () => document.getElementById("calculatrice").open;
+const isOpen = () => document.getElementById("calculator").open;
 
 async function openCalculator(page, button, activate = click) {
   await activate(page, button);
-  await waitUntil(page, "the calculator (dialog#calculatrice) to open", isOpen);
+  await waitUntil(page, "the calculator (dialog#calculator) to open", isOpen);
 }
 
 // What the calculator shows: its expression, its message and its results.
 function shown(page) {
   return page.evaluate(() => ({
-    expression: document.getElementById("calculatrice-expression").value,
-    message: document.getElementById("calculatrice-message").textContent,
-    results: [...document.querySelectorAll("#calculatrice-resultats button")].map(result => result.textContent),
+    expression: document.getElementById("calculator-expression").value,
+    message: document.getElementById("calculator-message").textContent,
+    results: [...document.querySelectorAll("#calculator-results button")].map(result => result.textContent),
   }));
 }
 
@@ -38,7 +38,7 @@ function shown(page) {
 // with the mouse or, with `touch`, a finger.
 async function pressKeys(page, keys, { touch = false } = {}) {
   for (const key of keys) {
-    const handle = await page.$(`::-p-xpath(//dialog[@id="calculatrice"]//*[@class="keypad"]/button[.="${key}"])`);
+    const handle = await page.$(`::-p-xpath(//dialog[@id="calculator"]//*[@class="keypad"]/button[.="${key}"])`);
     assert.ok(handle, `the keypad has a key "${key}"`);
     if (touch) {
       const { x, y, width, height } = await handle.boundingBox();
@@ -53,24 +53,24 @@ async function pressKeys(page, keys, { touch = false } = {}) {
 describe("in a browser whose language is English", () => {
   let browser;
   before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   test("both calculator buttons open the calculator, its field focused, and Escape or its close button closes it", async () => {
     const page = await open(browser, server.url);
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
-    assert.equal(await focused(page), "#calculatrice-expression");
-    assert.equal(await page.$eval("#calculatrice-expression", field => field.inputMode), "none",
+    assert.equal(await focused(page), "#calculator-expression");
+    assert.equal(await page.$eval("#calculator-expression", field => field.inputMode), "none",
                  "the field raises no on-screen keyboard over the keypad");
     await page.keyboard.press("Escape");
-    await waitUntil(page, "Escape to close the calculator", () => !document.getElementById("calculatrice").open);
+    await waitUntil(page, "Escape to close the calculator", () => !document.getElementById("calculator").open);
     assert.equal(await focused(page), "#Form2-Button52", "the focus goes back to the button");
 
     await openMolarMassWindow(page);
     await openCalculator(page, "Form1-Button53");
-    assert.ok(await page.$eval("#calculatrice", dialog => dialog.matches(":modal")), "it opens over the molar-mass window");
-    await click(page, "calculatrice-close");
-    await waitUntil(page, "its close button to close it", () => !document.getElementById("calculatrice").open);
+    assert.ok(await page.$eval("#calculator", dialog => dialog.matches(":modal")), "it opens over the molar-mass window");
+    await click(page, "calculator-close");
+    await waitUntil(page, "its close button to close it", () => !document.getElementById("calculator").open);
     assert.ok(await page.$eval("#Form1", dialog => dialog.open), "the molar-mass window stays open");
     // The molar-mass window goes on as before.
     await click(page, "Form1-Button2");
@@ -87,7 +87,7 @@ describe("in a browser whose language is English", () => {
                                           results: ["1÷3 = 0.333333333333333"] });
     // A key pressed with the mouse leaves the focus in the field, where the
     // keyboard goes on.
-    assert.equal(await focused(page), "#calculatrice-expression");
+    assert.equal(await focused(page), "#calculator-expression");
     await pressKeys(page, ["C"]);
     await page.keyboard.type("(2+3)*4");
     await page.keyboard.press("Enter");
@@ -102,7 +102,7 @@ describe("in a browser whose language is English", () => {
                      ["7−7 = 0", "2×3 = 6", "1E3−(2+1) = 997", "0.01×1×249.7 = 2.497", "(2+3)*4 = 20"]);
     // A result taken back goes in at the caret.
     await pressKeys(page, ["C", "1", "+"]);
-    await page.click("#calculatrice-resultats li:nth-child(4) button");
+    await page.click("#calculator-results li:nth-child(4) button");
     await pressKeys(page, ["="]);
     assert.equal((await shown(page)).expression, "3.497");
     await screenshot(page, "calculator");
@@ -129,7 +129,7 @@ describe("in a browser whose language is English", () => {
       await page.keyboard.press("Enter");
       const { expression, message, results } = await shown(page);
       found.push({ typed, message, kept: expression === typed, results: results.length,
-                   error: await page.$eval("#calculatrice-message", message => message.classList.contains("error")) });
+                   error: await page.$eval("#calculator-message", message => message.classList.contains("error")) });
     }
     assert.deepEqual(found, cases.map(({ typed, message }) => ({ typed, message, kept: true, results: 0, error: true })));
     assert.equal(await boxCount(page), 0, "no box");
@@ -148,7 +148,7 @@ describe("in a browser whose language is English", () => {
     await openCalculator(page, "Form2-Button52", tap);
     await pressKeys(page, ["7", "×", "6", "="], { touch: true });
     assert.equal((await shown(page)).expression, "42");
-    assert.equal(await focused(page), "#calculatrice-expression");
+    assert.equal(await focused(page), "#calculator-expression");
     await screenshot(page, "calculator-phone");
     await closePage(page);
   });
@@ -160,7 +160,7 @@ test("in a French browser the decimal key writes a comma and the results have on
     const page = await open(browser, server.url);
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
-    const keys = await page.$$eval("#calculatrice .keypad button", buttons => buttons.map(button => button.textContent));
+    const keys = await page.$$eval("#calculator .keypad button", buttons => buttons.map(button => button.textContent));
     assert.ok(keys.includes(",") && !keys.includes("."), `the keypad's keys: ${keys.join(" ")}`);
     await pressKeys(page, ["0", ",", "0", "1", "×", "1", "×", "2", "4", "9", ",", "7", "="]);
     assert.equal((await shown(page)).expression, "2,497");
@@ -168,7 +168,7 @@ test("in a French browser the decimal key writes a comma and the results have on
     await pressKeys(page, ["C", "1"]);
     await page.keyboard.press("NumpadDecimal");
     await page.keyboard.type("5+1");
-    assert.equal(await valueOf(page, "calculatrice-expression"), "1,5+1");
+    assert.equal(await valueOf(page, "calculator-expression"), "1,5+1");
     await page.keyboard.press("Enter");
     assert.equal((await shown(page)).expression, "2,5");
     await closePage(page);

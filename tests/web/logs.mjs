@@ -1,6 +1,6 @@
 // Logs of the programs the web tests start (web servers, WebDriver): each
 // writes into a file of its own under build/logs (DOSIVANE_LOGS, which
-// tools/setup.sh sets), and a wait that gives up shows its last lines.
+// tools/lib/wait.sh sets), and a wait that gives up shows its last lines.
 import { mkdirSync, openSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web site (tools/web/site.sh) and tests it in three engines:
+# Tests the web site (build/wasm/site, which tools/web/site.sh makes: the
+# web stage's build) in three engines:
 # Debian's chromium, headless, then Debian's firefox-esr on an Xvfb display of
 # its own: every tests/web/*.test.mjs, with puppeteer-core; then WebKit, the
 # engine of every iPhone and iPad browser, as WebKitGTK's MiniBrowser on the
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
 
-bash tools/web/site.sh
+[ -f build/wasm/site/index.html ] || { echo "no site in build/wasm/site: bash tools/test.sh web makes it" >&2; exit 1; }
 bash tests/web/server.sh
 
 # puppeteer-core only: its install scripts would download a browser.
@@ -21,13 +22,17 @@ bash tests/web/server.sh
 
 artifacts=$PWD/build/wasm/test-artifacts
 rm -rf "$artifacts"
+# Each test file, and each test, has a deadline, after which node's test
+# runner fails it and ends its process: 30 minutes, times the tests' wait
+# scale (DOSIVANE_WAIT_SCALE, 1 by default), so that nothing can hang.
+deadline_ms=$(awk -v scale="${DOSIVANE_WAIT_SCALE:-1}" 'BEGIN { if (scale <= 0) scale = 1; printf "%d", 1800000 * scale }')
 run_tests() { # browser, test files
   local browser=$1
   shift
   mkdir -p "$artifacts/$browser"
   echo "The web site in $browser:"
   DOSIVANE_BROWSER=$browser DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts/$browser \
-    node --test --test-reporter=spec "$@"
+    node --test --test-reporter=spec --test-timeout="$deadline_ms" "$@"
 }
 run_tests chromium tests/web/*.test.mjs
 start_display

@@ -12,49 +12,13 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enterAll, firefox, focused, form1, form2, horizontalOverflow, logLines,
-  openMolarMassWindow, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, click, clippedControls, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
+  horizontalOverflow, logLines, longestCount, openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap,
+  valueOf, waitForLogLines, waitUntil, wholeCounts, workedExample,
 } from "./browser.mjs";
+import { cutFieldText, cutWrittenTexts } from "./webkit/measure.mjs";
 
 const session = siteSession();
-
-// The controls whose text is clipped: a label, button or line edit whose
-// text is wider or taller than the control, a log wider than its box, a
-// group box title wider than its box. A control that clips its content (a
-// field, or overflow other than visible) must hold its text inside its
-// padding box; one that does not, inside its own outer box (the text may
-// cover its border, not spill over its neighbours). Both windows must be
-// laid out (Form1 open).
-function clippedControls(page) {
-  const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
-    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
-  })));
-  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
-    const element = document.getElementById(id);
-    if (!element)
-      return [`#${id} is missing`];
-    const text = element.localName === "input" ? element.value : element.textContent;
-    const found = [];
-    if (className === "QGroupBox") {
-      const legend = element.querySelector("legend")?.getBoundingClientRect();
-      if (legend && legend.right > element.getBoundingClientRect().right)
-        found.push(`the title of #${id} goes ${legend.right - element.getBoundingClientRect().right} px past its box`);
-      return found;
-    }
-    const style = getComputedStyle(element);
-    const clips = ["input", "textarea"].includes(element.localName)
-               || style.overflowX !== "visible" || style.overflowY !== "visible";
-    const room = {
-      width: clips ? element.clientWidth : element.offsetWidth,
-      height: clips ? element.clientHeight : element.offsetHeight,
-    };
-    if (element.scrollWidth > room.width)
-      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
-    if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
-      found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
-    return found;
-  }), controls);
-}
 
 // Both windows as they are once used: the worked example's results in the
 // main window, the molar-mass window open over it.
@@ -101,7 +65,8 @@ describe("at the design size", () => {
 
   // WebKit rounds each glyph's advance to whole pixels, and a school PC may
   // draw the design font wider: every glyph a little wider than the design's
-  // must still show every label and button whole.
+  // must still show every label and button whole, at the designed geometry
+  // or, where a text would cover another control, in one column.
   test("no label or button is clipped when every glyph is wider than the design's", async () => {
     const page = await session.open();
     await page.addStyleTag({ content: "#Form2 .control, #Form1 .control { letter-spacing: 0.6px; }" });
@@ -110,6 +75,46 @@ describe("at the design size", () => {
     assert.deepEqual(await clippedControls(page), []);
     await closePage(page);
   });
+});
+
+// Where the molar-mass window's fields cut a glyph of what they hold: every
+// element symbol of the core's table written into each symbol field, the
+// widest of them typed into it; in each count field and the multiplier, two
+// digits typed, and the longest count typed, with the caret at its end and,
+// after Home, at its start.
+async function cutFormulaTexts(page) {
+  const problems = [];
+  const typed = async (id, text, whole) => {
+    await enter(page, id, text);
+    problems.push((await page.evaluate(cutFieldText, id, { whole, caret: "end" })).problem);
+    await page.keyboard.press("Home");
+    problems.push((await page.evaluate(cutFieldText, id, { whole, caret: "start" })).problem);
+  };
+  for (const id of symbolFields) {
+    const written = await page.evaluate(cutWrittenTexts, id, elementSymbols, cutFieldText.toString());
+    problems.push(...written.problems);
+    await typed(id, written.widest, true);
+  }
+  for (const id of countFields) {
+    for (const count of wholeCounts)
+      await typed(id, count, true);
+    await typed(id, longestCount, false);
+  }
+  return problems.filter(Boolean);
+}
+
+test("the formula's fields show every element symbol and two-digit counts whole, and scroll the longest count uncut, from 320 px to the design size", async () => {
+  const page = await session.open();
+  await openMolarMassWindow(page);
+  const found = {};
+  for (const width of [1280, 412, 390, 360, 320]) {
+    await page.setViewport({ width, height: width === 1280 ? 1024 : 800 });
+    const problems = await cutFormulaTexts(page);
+    if (problems.length)
+      found[`at ${width} px`] = problems;
+  }
+  assert.deepEqual(found, {});
+  await closePage(page);
 });
 
 test("each field asks for the on-screen keyboard of what it holds", async () => {
@@ -243,7 +248,7 @@ describe("below a window's designed width", () => {
     const page = await session.open({ prepare: page => page.setViewport({ width: 390, height: 844 }) });
     await openMolarMassWindow(page);
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     const small = await page.evaluate(() => {
       const texts = [...document.querySelectorAll("body *")].filter(element =>
         element.checkVisibility() && (["input", "textarea"].includes(element.localName)
@@ -278,7 +283,7 @@ describe("below a window's designed width", () => {
   function targetProblems(page) {
     return page.evaluate(() => {
       const modal = [...document.querySelectorAll("dialog[open]")].filter(dialog => dialog.matches(":modal")).at(-1);
-      const targets = [...(modal ?? document).querySelectorAll("button, input, textarea, a[href]")]
+      const targets = [...(modal ?? document).querySelectorAll("button, input, .log, a[href]")]
         .filter(element => element.checkVisibility())
         .map(element => ({ id: element.id || `${element.localName} "${element.textContent.trim().slice(0, 20)}"`,
                            box: element.getBoundingClientRect() }));
@@ -304,7 +309,7 @@ describe("below a window's designed width", () => {
     await openMolarMassWindow(page);
     states.molarMass = await targetProblems(page);
     await click(page, "Form1-Button53");
-    await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
     await page.keyboard.type("1+2");
     await page.keyboard.press("Enter");
     states.calculator = await targetProblems(page);
@@ -337,7 +342,7 @@ test("nothing needs a horizontal scroll from 320 px up, in either layout", async
   };
   await each("the molar-mass window");
   await click(page, "Form1-Button53");
-  await waitUntil(page, "the calculator to open", () => document.getElementById("calculatrice").open);
+  await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
   await each("the calculator");
   await page.keyboard.press("Escape");
   await click(page, "Form1-Button3");
@@ -370,8 +375,10 @@ test("zoomed to 200 % every text is twice its size or more, and at 400 % it grow
 });
 
 // The core's log lines are long; a narrow screen wraps them, and only on
-// screen: what a pupil copies from the log is the core's lines.
-test("a log is wrapped on screen only: it needs no horizontal scroll, and copying it gives the core's lines", async () => {
+// screen: each wrapped line keeps a hanging indent, each rule of underscores
+// is one rule across the log, and what a pupil copies from the log is the
+// core's lines.
+test("a log reads as lines on a phone: wrapped lines hang, rules are one rule across, no horizontal scroll, and copying gives the core's lines", async () => {
   const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
   if (!firefox)
     await page.browserContext().overridePermissions(new URL(page.url()).origin, ["clipboard-read", "clipboard-write"]);
@@ -379,21 +386,57 @@ test("a log is wrapped on screen only: it needs no horizontal scroll, and copyin
   await enterAll(page, workedExample.inputs);
   await click(page, "Form2-Button25");
   const lines = await waitForLogLines(page, "Form2-aide", 25);
-  const shown = await page.$eval("#Form2-aide", log => ({
-    overflow: log.scrollWidth - log.clientWidth,
-    wrapped: log.scrollHeight > log.value.split("\n").length * parseFloat(getComputedStyle(log).lineHeight) + 8,
-    hardWrap: log.getAttribute("wrap"),
+  const shown = await page.$eval("#Form2-aide", log => {
+    const style = getComputedStyle(log);
+    const content = { left: log.getBoundingClientRect().left + log.clientLeft + parseFloat(style.paddingLeft) };
+    content.right = content.left + log.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const lineHeight = parseFloat(style.lineHeight);
+    const problems = [];
+    let wrapped = 0;
+    for (const line of log.children) {
+      const text = line.textContent;
+      const box = line.getBoundingClientRect();
+      if (/^_+ *$/.test(text)) {
+        // One rule: a line of one line's height, its drawn rule across the
+        // log's content.
+        const rule = getComputedStyle(line, "::after");
+        if (Math.abs(box.height - lineHeight) > 0.5 || parseFloat(rule.borderTopWidth) < 1
+            || Math.abs(box.left - content.left) > 0.5 || Math.abs(box.right - content.right) > 0.5)
+          problems.push(`the rule ${JSON.stringify(text)} spans ${box.left}–${box.right} px and ${box.height} px of ` +
+                        `height, with a rule of ${rule.borderTopWidth}; the log's content ${content.left}–${content.right} px`);
+        continue;
+      }
+      // The visual lines of a wrapped line: each after the first starts
+      // further right than the first, by the same indent.
+      const range = document.createRange();
+      range.selectNodeContents(line);
+      const starts = [...new Set([...range.getClientRects()].filter(rect => rect.width > 0)
+        .map(rect => Math.round(rect.top)))].map(top => Math.min(...[...range.getClientRects()]
+          .filter(rect => rect.width > 0 && Math.round(rect.top) === top).map(rect => rect.left)));
+      if (starts.length > 1) {
+        ++wrapped;
+        const indent = starts[1] - starts[0];
+        if (!(indent >= 16) || starts.slice(1).some(start => Math.abs(start - starts[1]) > 0.5))
+          problems.push(`${JSON.stringify(text)} wraps at ${starts.map(start => start.toFixed(1)).join(", ")} px`);
+      }
+    }
+    return { problems, wrapped, overflow: log.scrollWidth - log.clientWidth };
+  });
+  assert.deepEqual(shown.problems, []);
+  assert.ok(shown.wrapped >= 3, `${shown.wrapped} lines wrap at 360 px`);
+  assert.equal(shown.overflow, 0, "no horizontal scroll");
+  // What a copy gives, as the page hands it to the clipboard; chromium's
+  // clipboard read back besides.
+  await page.evaluate(() => document.addEventListener("copy", event => {
+    window.copied = event.clipboardData.getData("text/plain");
   }));
-  assert.deepEqual(shown, { overflow: 0, wrapped: true, hardWrap: null });
   await page.focus("#Form2-aide");
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.press("c");
-  await page.keyboard.up("Control");
-  const copied = firefox
-    ? await page.$eval("#Form2-aide", log => log.value.slice(log.selectionStart, log.selectionEnd))
-    : await page.evaluate(() => navigator.clipboard.readText());
+  await press(page, "Control", "a");
+  await press(page, "Control", "c");
+  const copied = await page.evaluate(() => window.copied);
   assert.deepEqual(copied.split("\n"), lines);
+  if (!firefox)
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.deepEqual(lines.slice(-21), workedExample.log);
   await closePage(page);
 });

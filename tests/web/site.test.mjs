@@ -39,12 +39,12 @@ function molarMassFields(page) {
 
 let server;
 before(async () => { server = await serve(site); });
-after(async () => { await server.stop(); });
+after(async () => { await server?.stop(); });
 
 describe("in a browser whose language is English", () => {
   let browser;
   before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
     const page = await open(browser, server.url);
@@ -74,6 +74,38 @@ describe("in a browser whose language is English", () => {
     await closePage(page);
   });
 
+  // The site is whole in itself: a school's network, or a pupil's phone
+  // offline, needs nothing else, and nothing the pupil does is sent away.
+  test("the page requests nothing outside its own origin while a pupil does the worked example, the molar mass, a calculation and a box", async () => {
+    const requests = [];
+    const page = await open(browser, server.url, {
+      prepare: async page => {
+        page.on("request", request => requests.push(request.url()));
+        await page.setViewport({ width: 1280, height: 1024 });
+      },
+    });
+    const help = await logLines(page, "Form2-aide");
+    await enterAll(page, workedExample.inputs);
+    await click(page, "Form2-Button25");
+    await waitForLogLines(page, "Form2-aide", help.length + 21);
+    await click(page, "Form2-Button21");
+    await molarMassWindow(page, { open: true });
+    await click(page, "Form1-Button2");
+    await waitForLogLines(page, "Form1-Memo1", 12);
+    await click(page, "Form1-Button4");
+    await box(page);
+    await closeBox(page);
+    await click(page, "Form1-Button53");
+    await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
+    await page.keyboard.type("1/4");
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    const origin = new URL(server.url).origin;
+    assert.ok(requests.some(url => url.endsWith("/dosivane.wasm")), `the page's requests were seen: ${requests}`);
+    assert.deepEqual(requests.filter(url => !/^(data|blob):/.test(url) && new URL(url).origin !== origin), []);
+    await closePage(page);
+  });
+
   test("every control of both layouts is on the page with its kind, place, size, text and font", async () => {
     const page = await open(browser, server.url);
     await click(page, "Form2-Button21");
@@ -90,11 +122,12 @@ describe("in a browser whose language is English", () => {
         const { left, top, width, height } = element.getBoundingClientRect();
         return {
           tag: element.localName, type: element.getAttribute("type"), label: element.classList.contains("label"),
+          role: element.getAttribute("role"), multiline: element.getAttribute("aria-multiline"),
           left, top, width, height, fontSize: parseFloat(style.fontSize), weight: Number(style.fontWeight),
           text: "value" in element && element.localName !== "button" ? element.value
               : element.localName === "fieldset" ? element.querySelector("legend")?.textContent
               : element.textContent,
-          readOnly: element.readOnly,
+          readOnly: element.getAttribute("aria-readonly") === "true",
         };
       }), form.name[0].toUpperCase() + form.name.slice(1), form.widgets.map(widget => widget.name));
       // The window's client area, where the controls are laid out: the
@@ -107,7 +140,7 @@ describe("in a browser whose language is English", () => {
         y: median(topLevel.map(([widget, element]) => element.top - widget.geometry.y)),
       };
       const expectedKinds = {
-        QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { tag: "textarea" },
+        QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { role: "textbox", multiline: "true" },
         QPushButton: { tag: "button", type: "button" }, QLabel: { label: true },
         QGroupBox: { tag: "fieldset" },
       };
@@ -141,8 +174,9 @@ describe("in a browser whose language is English", () => {
         }
         if (actual !== text)
           problems.push(`${id} shows ${JSON.stringify(actual)}, not ${JSON.stringify(text)}`);
-        if (widget.className === "QPlainTextEdit" && element.readOnly !== Boolean(widget.readOnly))
-          problems.push(`${id} is ${element.readOnly ? "" : "not "}read-only`);
+        // A log is read-only on the page: the core alone writes it.
+        if (widget.className === "QPlainTextEdit" && !element.readOnly)
+          problems.push(`${id} is not read-only`);
       });
     }
     assert.deepEqual(problems, []);
@@ -268,13 +302,13 @@ describe("in a browser whose language is English", () => {
     const credit = await box(page);
     assert.deepEqual({ ...credit, text: credit.text.slice(0, 8) }, plainBox("auteur: "));
     await closeBox(page);
-    await waitUntil(page, "the end page (#fin) instead of the windows", () => {
+    await waitUntil(page, "the end page (#end) instead of the windows", () => {
       const shown = id => document.getElementById(id)?.checkVisibility() ?? false;
-      return shown("fin") && !shown("Form2") && !shown("Form1");
+      return shown("end") && !shown("Form2") && !shown("Form1");
     }, { observe: () => document.body.innerText.slice(0, 300) });
-    assert.match(await page.$eval("#fin", section => section.textContent), /Dosivane/);
+    assert.match(await page.$eval("#end", section => section.textContent), /Dosivane/);
     await screenshot(page, "end");
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "fin-relancer")]);
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "end-restart")]);
     await ready(page);
     assert.equal(await valueOf(page, "Form2-Edit21"), "0");
     await closePage(page);
@@ -284,7 +318,7 @@ describe("in a browser whose language is English", () => {
 describe("in a browser whose language is French", () => {
   let browser;
   before(async () => { browser = await launch("fr-FR"); });
-  after(async () => { await browser.close(); });
+  after(async () => { await browser?.close(); });
 
   const comma = text => text.replaceAll(".", ",");
 
@@ -317,9 +351,10 @@ describe("in a browser whose language is French", () => {
 });
 
 test("after a first visit the site works offline", async () => {
-  const offline = await serve(site);
-  const browser = await launch("en-US");
+  let offline, browser;
   try {
+    offline = await serve(site);
+    browser = await launch("en-US");
     const page = await open(browser, offline.url);
     // Once the service worker is active, every file of the site is in its cache.
     await waitUntil(page, "the service worker to be active", async () =>
@@ -337,8 +372,8 @@ test("after a first visit the site works offline", async () => {
     await screenshot(page, "offline");
     await closePage(page);
   } finally {
-    await browser.close();
-    await offline.stop();
+    await browser?.close();
+    await offline?.stop();
   }
 });
 
@@ -346,9 +381,9 @@ test("after a first visit the site works offline", async () => {
 // page that explains it instead of windows that would do nothing: Safari
 // before 15.4 has no <dialog>, iOS's Lockdown Mode no WebAssembly.
 const oldBrowsers = [
-  { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "sans-webassembly",
+  { lacks: "WebAssembly", remove: () => { delete globalThis.WebAssembly; }, section: "no-webassembly",
     mentions: /WebAssembly/ },
-  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "sans-dialogue",
+  { lacks: "HTMLDialogElement", remove: () => { delete globalThis.HTMLDialogElement; }, section: "no-dialog",
     mentions: /Safari 15\.4/ },
 ];
 for (const { lacks, remove, section, mentions } of oldBrowsers) {
@@ -362,9 +397,9 @@ for (const { lacks, remove, section, mentions } of oldBrowsers) {
           await page.evaluateOnNewDocument(remove);
         },
       });
-      await waitUntil(page, `the page to say it lacks ${lacks} (<html data-etat="${section}">)`,
-                      section => document.documentElement.dataset.etat === section,
-                      { args: [section], observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+      await waitUntil(page, `the page to say it lacks ${lacks} (<html data-state="${section}">)`,
+                      section => document.documentElement.dataset.state === section,
+                      { args: [section], observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
       const shown = await page.evaluate(section => ({
         explanation: document.getElementById(section).checkVisibility() && document.getElementById(section).textContent,
         windows: document.getElementById("Form2").checkVisibility(),

@@ -7,7 +7,9 @@ Each control of a layout becomes a real HTML control with its text, font
 pixel size, bold face, tooltip and accessible name and description:
 
     QLineEdit       <input type="text">, its keyboard from inputMethodHints
-    QPlainTextEdit  <textarea> (read-only where the layout says so)
+    QPlainTextEdit  a log, <div role="textbox" aria-multiline="true">
+                    holding its text, which web/logs.js lays out in lines:
+                    read-only, as the core alone writes it
     QPushButton     <button type="button">
     QLabel          <label> for the field it captions, <span class="label">
                     otherwise
@@ -216,10 +218,9 @@ class Window:
                     f'autocorrect="off" autocapitalize="off" spellcheck="false">{extra}')
         if kind == "QPlainTextEdit":
             attributes, extra = self.common(widget, "log")
-            read_only = " readonly" if prop(widget, "readOnly") is not None else ""
             text = html.escape(text_of(widget, "plainText") or "")
-            # The parser drops one newline right after the start tag.
-            return f'{indent}<textarea{attributes}{read_only} spellcheck="false">\n{text}</textarea>{extra}'
+            return (f'{indent}<div{attributes} role="textbox" aria-multiline="true" aria-readonly="true" '
+                    f'tabindex="0">{text}</div>{extra}')
         if kind == "QPushButton":
             attributes, extra = self.common(widget, "push")
             return f'{indent}<button type="button"{attributes}>{html.escape(text_of(widget, "text"))}</button>{extra}'
@@ -234,26 +235,34 @@ class Window:
         if kind == "QGroupBox":
             attributes, extra = self.common(widget, "group-box")
             return (f'{indent}<fieldset{attributes}>\n{indent}  <legend>{html.escape(text_of(widget, "title"))}</legend>\n'
-                    f'{self.rows(widget.findall("widget"), depth + 1, geometry(widget)[2])}\n{indent}</fieldset>{extra}')
+                    f'{self.rows(widget.findall("widget"), depth + 1)}\n{indent}</fieldset>{extra}')
         raise SystemExit(f"web-page: {self.id(widget)}: no HTML control for {kind}")
 
-    def hint(self, widget, indent, container_width):
+    def hint(self, widget, indent):
         """The layout's tooltip as a hint that web/hints.js shows on focus, on
-        a mouse pause and on a long press: on the designed layout below the
-        control, on the side of the window it is on; in one column, below the
-        control's row."""
-        left, top, width, height = geometry(widget)
-        if 2 * left + width <= container_width:
-            place = f"--hint-left:{left}px"
-        else:
-            place = f"--hint-right:{container_width - left - width}px"
+        a mouse pause and on a long press. Every hint of a window is written
+        in its title bar, over the caption, where it covers no control and
+        moves none: the title bar keeps the height of its tallest hint."""
         duration = prop(widget, "toolTipDuration")
         duration = f' data-duration="{duration.findtext("number")}"' if duration is not None else ""
         return (f'{indent}<span id="{self.hint_id(widget)}" class="hint" role="tooltip" '
-                f'data-for="{self.id(widget)}"{duration} style="{place};--hint-top:{top + height + 2}px" hidden>'
-                f'{html.escape(text_of(widget, "toolTip"))}</span>')
+                f'data-for="{self.id(widget)}"{duration}>{html.escape(text_of(widget, "toolTip"))}</span>')
 
-    def rows(self, widgets, depth, container_width):
+    def titlebar(self, heading, depth, close=None):
+        """The window's title bar: its caption as a heading, its hints, and a
+        close box when `close` names it."""
+        indent = "  " * depth
+        out = [f'{indent}<div class="titlebar">',
+               f'{indent}  <{heading} id="{self.name}-caption">{html.escape(self.caption)}</{heading}>']
+        out += [self.hint(widget, indent + "  ") for widget in self.form.iter("widget")
+                if widget is not self.form and text_of(widget, "toolTip")]
+        if close:
+            out.append(f'{indent}  <button type="button" id="{self.name}-close" class="close" '
+                       f'aria-label="{html.escape(close)}">×</button>')
+        out.append(f"{indent}</div>")
+        return "\n".join(out)
+
+    def rows(self, widgets, depth):
         indent = "  " * depth
         out = []
         for row in reading_rows(widgets):
@@ -272,11 +281,6 @@ class Window:
                 for measure in measures(row):
                     out += self.term(measure, depth + 1, captions, "measure")
             out.append(f"{indent}</div>")
-            tooltips = [widget for widget in row if text_of(widget, "toolTip")]
-            if tooltips:
-                out.append(f'{indent}<div class="hints">')
-                out += [self.hint(widget, indent + "  ", container_width) for widget in tooltips]
-                out.append(f"{indent}</div>")
         return "\n".join(out)
 
     def terms(self, row_terms, depth, captions):
@@ -316,15 +320,20 @@ class Window:
                 + [f"{indent}</span>"])
 
     def controls(self, depth):
-        return self.rows(self.form.findall("widget"), depth, self.width)
+        return self.rows(self.form.findall("widget"), depth)
 
     def window(self, depth):
+        """The window's controls, and its live region, where view.js writes
+        the result of a validation for a screen reader to say."""
         indent = "  " * depth
         return (f'{indent}<div class="window" style="--width:{self.width}px;--height:{self.height}px">\n'
-                f"{self.controls(depth + 1)}\n{indent}</div>")
+                f"{self.controls(depth + 1)}\n"
+                f'{indent}  <p id="{self.name}-announcement" class="announcement" aria-live="polite"></p>\n'
+                f"{indent}</div>")
 
     def designed(self, css):
-        return css.replace("@WINDOW@", f"#{self.name}").replace("@WIDTH@", str(self.width))
+        return (css.replace("@FRAME@", f"#{self.name}:not(.reflowed)").replace("@WINDOW@", f"#{self.name}")
+                .replace("@WIDTH@", str(self.width)))
 
 
 def smallest_font_size(paths):
@@ -335,12 +344,10 @@ def smallest_font_size(paths):
 def main(template, designed_css, form2_path, form1_path, source, output):
     smallest = smallest_font_size([form2_path, form1_path])
     form2, form1 = Window(form2_path, smallest), Window(form1_path, smallest, dialog=True)
-    main_window = (f'<div id="Form2" class="frame">\n'
-                   f'      <h1 id="Form2-caption" class="titlebar">{html.escape(form2.caption)}</h1>\n'
+    main_window = (f'<div id="Form2" class="frame">\n{form2.titlebar("h1", 3)}\n'
                    f'{form2.window(3)}\n    </div>')
     dialog = (f'<dialog id="Form1" class="frame" aria-labelledby="Form1-caption">\n'
-              f'    <div class="titlebar"><h2 id="Form1-caption">{html.escape(form1.caption)}</h2>'
-              f'<button type="button" id="Form1-close" class="close" aria-label="fermer">×</button></div>\n'
+              f'{form1.titlebar("h2", 2, close="fermer")}\n'
               f'{form1.window(2)}\n  </dialog>')
     css = open(designed_css, encoding="utf-8").read()
     page = open(template, encoding="utf-8").read()

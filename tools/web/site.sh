@@ -7,11 +7,11 @@
 #
 # The site has no outside request: the page (index.html, its two windows
 # generated from ui/form2.ui and ui/form1.ui by tools/web/page.py), its view
-# (view.js, with the boxes, the hints and the calculator as modules of their
-# own), the core (dosivane.js and dosivane.wasm), the boxes' pictures,
-# the carried font, the icons, a web app manifest, a service worker that
-# keeps every file for offline use after the first visit, the licence texts,
-# the source of this version of Dosivane and the installation guide.
+# (view.js, with the boxes, the hints, the logs and the calculator as
+# modules of their own), the core (dosivane.js and dosivane.wasm), the boxes'
+# pictures, the carried font, the icons, a web app manifest, a service worker
+# that keeps every file for offline use after the first visit, the licence
+# texts, the source of this version of Dosivane and the installation guide.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
@@ -34,7 +34,8 @@ trap 'rm -rf "$stage"' EXIT
 site=$stage/site
 mkdir -p "$site/licences" "$site/icons"
 
-cp "$build/web/index.html" "$build/web/dosivane.js" "$build/web/dosivane.wasm" web/view.js web/boxes.js web/hints.js web/calculator.js "$site/"
+cp "$build/web/index.html" "$build/web/dosivane.js" "$build/web/dosivane.wasm" web/view.js web/boxes.js web/hints.js web/logs.js \
+  web/calculator.js "$site/"
 cp web/icons/information.png web/icons/error.png "$site/icons/"
 cp ui/icons/dosivane.svg ui/icons/dosivane-32.png ui/icons/dosivane-64.png ui/icons/dosivane-128.png "$site/"
 cp web/manifest.webmanifest.in "$site/manifest.webmanifest"

@@ -17,7 +17,7 @@ export function clippedTexts(driver) {
   return run(driver, () => {
     const tolerance = 0.02; // below WebKit's layout unit, 1/64 px
     const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
-    const clips = element => ["input", "textarea"].includes(element.localName) ||
+    const clips = element => element.localName === "input" || element.classList.contains("log") ||
       getComputedStyle(element).overflowX !== "visible" || getComputedStyle(element).overflowY !== "visible";
     // The padding box on screen (transforms included: the rectangle scaled
     // by its ratio to the layout size).
@@ -31,13 +31,18 @@ export function clippedTexts(driver) {
     const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
     for (const scope of scopes) {
       for (const element of [scope, ...scope.querySelectorAll("*")]) {
-        if (element.getClientRects().length === 0)
-          continue; // not rendered
-        if (element.localName === "textarea") {
+        if (element.getClientRects().length === 0 || getComputedStyle(element).clipPath !== "none")
+          continue; // not rendered, or hidden on purpose (a live region)
+        // A log scrolls its lines: its text must fit its width. A rule's
+        // underscores, drawn as a rule on a narrow screen, are clipped on
+        // purpose.
+        if (element.classList.contains("log")) {
           if (element.scrollWidth > element.clientWidth)
             problems.push(`${describe(element)} needs ${element.scrollWidth} px of width, has ${element.clientWidth}`);
           continue;
         }
+        if (element.closest(".log"))
+          continue;
         if (element.localName === "input") {
           // The value laid out alone in the field's font, against the
           // field's content width (a field's scrollWidth counts the caret).
@@ -110,13 +115,13 @@ export function narrowScreenProblems(driver) {
                     culprits.join(", "));
     }
     const scopes = [document.getElementById("Form2"), ...document.querySelectorAll("dialog[open]")];
-    const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, textarea, select")])
+    const controls = scopes.flatMap(scope => [...scope.querySelectorAll("button, input, .log, select")])
       .filter(rendered);
     for (const control of controls) {
       const { left, right, width: wide, height: high } = control.getBoundingClientRect();
       if (left < -0.5 || right > width + 0.5)
         problems.push(`${describe(control)} spans ${left.toFixed(1)}–${right.toFixed(1)} px of a screen ${width} px wide`);
-      if (control.localName !== "textarea" && (wide < 44 || high < 44))
+      if (!control.classList.contains("log") && (wide < 44 || high < 44))
         problems.push(`${describe(control)} is ${wide.toFixed(1)} × ${high.toFixed(1)} px, less than 44 × 44`);
     }
     // Every text shown: the page's text nodes and the fields' values.
@@ -131,7 +136,7 @@ export function narrowScreenProblems(driver) {
     const small = new Map();
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const element = node.parentElement;
-      if (!node.data.trim() || !rendered(element) || ["textarea", "script", "style"].includes(element.localName))
+      if (!node.data.trim() || !rendered(element) || ["script", "style"].includes(element.localName))
         continue;
       const range = document.createRange();
       range.selectNodeContents(node);
@@ -141,7 +146,7 @@ export function narrowScreenProblems(driver) {
       if (size < 16 - 0.01)
         small.set(element, `${describe(element)} ${JSON.stringify(node.data.trim().slice(0, 40))} is shown at ${size.toFixed(1)} px`);
     }
-    for (const field of controls.filter(control => ["input", "textarea"].includes(control.localName))) {
+    for (const field of controls.filter(control => control.localName === "input")) {
       const size = shownSize(field);
       if (size < 16 - 0.01)
         small.set(field, `${describe(field)}'s text is shown at ${size.toFixed(1)} px`);
@@ -149,4 +154,80 @@ export function narrowScreenProblems(driver) {
     problems.push(...[...small.values()].map(found => `${found}, less than 16 px`));
     return problems;
   });
+}
+
+// Where the glyphs' ink of the text in the field `id` is cut at the field's
+// edge (its content box), as the field shows it now, scrolled as it is: a
+// text that must show `whole`, at either edge; a longer one, which the field
+// scrolls to its caret, at the edge of the `caret` ("start" or "end"), where
+// the glyph beside the caret must be whole. The text's advance is measured
+// with a range over it laid out alone in the field's font (sub-pixel, the
+// engine's own layout); the ink reaches past or falls short of the advance
+// by the side bearings of its first and last glyphs, measured on a canvas in
+// the same font. Also the advance, to find the widest text. A page function:
+// run it with run(driver, …) in WebKit, page.evaluate(…) with puppeteer.
+export async function cutFieldText(id, { whole, caret = null, settle = true } = {}) {
+  // The field scrolled to its caret, which some engines do at their next
+  // frame.
+  if (settle)
+    await new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const field = document.getElementById(id);
+  // Below WebKit's layout unit, 1/64 px; but a field's scroll offset is read
+  // in whole pixels (chromium), so a scrolled text is placed within 1 px.
+  const tolerance = field.scrollLeft > 0 ? 1 : 0.02;
+  const style = getComputedStyle(field);
+  const text = field.value;
+  const mirror = document.createElement("span");
+  for (const property of ["fontFamily", "fontSize", "fontWeight", "fontStyle", "fontStretch", "letterSpacing",
+                          "fontKerning", "fontFeatureSettings", "fontVariant", "textTransform"])
+    mirror.style[property] = style[property];
+  Object.assign(mirror.style, { whiteSpace: "pre", position: "absolute", left: "0", top: "0" });
+  mirror.textContent = text;
+  document.body.append(mirror);
+  const range = document.createRange();
+  range.selectNodeContents(mirror);
+  const advance = range.getBoundingClientRect().width;
+  mirror.remove();
+  const context = document.createElement("canvas").getContext("2d");
+  context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+  const ink = context.measureText(text);
+  // The content box from the border box (firefox's clientWidth of a field
+  // leaves out its padding).
+  const box = field.getBoundingClientRect();
+  const left = box.left + parseFloat(style.borderLeftWidth) + parseFloat(style.paddingLeft);
+  const right = box.right - parseFloat(style.borderRightWidth) - parseFloat(style.paddingRight);
+  const origin = left + (parseFloat(style.textIndent) || 0) - field.scrollLeft;
+  const inkLeft = origin - ink.actualBoundingBoxLeft;
+  const inkRight = origin + advance - (ink.width - ink.actualBoundingBoxRight);
+  const cut = [(whole || caret === "start") && inkLeft < left - tolerance && `${(left - inkLeft).toFixed(2)} px at the left`,
+               (whole || caret === "end") && inkRight > right + tolerance && `${(inkRight - right).toFixed(2)} px at the right`]
+    .filter(Boolean);
+  return {
+    advance,
+    problem: cut.length ? `#${id} ${JSON.stringify(text)}${caret ? `, the caret at its ${caret}` : ""}: its ink is cut by ` +
+                          `${cut.join(" and ")} (ink ${inkLeft.toFixed(2)}–${inkRight.toFixed(2)} px, the field's text ` +
+                          `box ${left.toFixed(2)}–${right.toFixed(2)} px)` : null,
+  };
+}
+
+// Each text of `texts` written into the field `id` by the page, as the core
+// writes a field: where its ink is cut (cutFieldText), and the widest text.
+// A page function, as cutFieldText, which it is given as its source.
+export async function cutWrittenTexts(id, texts, measureSource) {
+  const measure = new Function(`return (${measureSource})`)();
+  const field = document.getElementById(id);
+  const kept = field.value;
+  const problems = [];
+  let widest = { text: "", advance: -1 };
+  for (const text of texts) {
+    field.value = text;
+    field.scrollLeft = 0;
+    const { advance, problem } = await measure(id, { whole: true, settle: false });
+    if (problem)
+      problems.push(problem);
+    if (advance > widest.advance)
+      widest = { text, advance };
+  }
+  field.value = kept;
+  return { problems, widest: widest.text };
 }

@@ -8,10 +8,14 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { molarMassLog, workedExample } from "../browser.mjs";
-import { clippedTexts, narrowScreenProblems } from "./measure.mjs";
+import { By, Key } from "selenium-webdriver";
+
 import {
-  box, click, closeBox, enterAll, logLines, molarMassWindow, run, screenshot, valueOf, waitForLogLines,
+  countFields, elementSymbols, longestCount, molarMassLog, symbolFields, wholeCounts, workedExample,
+} from "../browser.mjs";
+import { clippedTexts, cutFieldText, cutWrittenTexts, narrowScreenProblems } from "./measure.mjs";
+import {
+  box, click, closeBox, enter, enterAll, logLines, molarMassWindow, run, screenshot, valueOf, waitForLogLines,
   webkitSession,
 } from "./webkit.mjs";
 
@@ -54,6 +58,8 @@ describe("at the design size, no text is cut off", () => {
       }
       await bothWindowsUsed(driver);
       await screenshot(driver, `clipping-${style ? "web-font" : "page-fonts"}`);
+      assert.deepEqual(await run(driver, () => [...document.querySelectorAll(".frame.reflowed")].map(frame => frame.id)),
+                       [], "both windows keep their designed geometry");
       assert.deepEqual(await clippedTexts(driver), []);
       await click(driver, "Form1-Button3");
       await box(driver);
@@ -61,6 +67,46 @@ describe("at the design size, no text is cut off", () => {
       await closeBox(driver);
     });
   }
+});
+
+// Where the molar-mass window's fields cut a glyph of what they hold: every
+// element symbol of the core's table written into each symbol field, the
+// widest of them typed into it; in each count field and the multiplier, two
+// digits typed, and the longest count typed, with the caret at its end and,
+// after Home, at its start.
+async function cutFormulaTexts(driver) {
+  const problems = [];
+  const typed = async (id, text, whole) => {
+    await enter(driver, id, text);
+    problems.push((await run(driver, cutFieldText, id, { whole, caret: "end" })).problem);
+    await driver.findElement(By.id(id)).sendKeys(Key.HOME);
+    problems.push((await run(driver, cutFieldText, id, { whole, caret: "start" })).problem);
+  };
+  for (const id of symbolFields) {
+    const written = await run(driver, cutWrittenTexts, id, elementSymbols, cutFieldText.toString());
+    problems.push(...written.problems);
+    await typed(id, written.widest, true);
+  }
+  for (const id of countFields) {
+    for (const count of wholeCounts)
+      await typed(id, count, true);
+    await typed(id, longestCount, false);
+  }
+  return problems.filter(Boolean);
+}
+
+test("the formula's fields show every element symbol and two-digit counts whole, and scroll the longest count uncut, from 320 px to the design size", async () => {
+  const { driver } = session;
+  const found = {};
+  for (const width of [undefined, 412, 390, 360, 320]) {
+    await session.open({ width });
+    await click(driver, "Form2-Button21");
+    await molarMassWindow(driver, { open: true });
+    const problems = await cutFormulaTexts(driver);
+    if (problems.length)
+      found[width ? `at ${width} px` : "at the design size"] = problems;
+  }
+  assert.deepEqual(found, {});
 });
 
 // The narrowest phones in use (320 px), a common one (390 px), and just below

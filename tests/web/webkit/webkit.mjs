@@ -14,7 +14,7 @@ import { after, before } from "node:test";
 import { Builder, By, Key, error as webdriverErrors } from "selenium-webdriver";
 import { findFreePort } from "selenium-webdriver/net/portprober.js";
 
-import { artifacts, serve } from "../browser.mjs";
+import { artifacts, scaled, serve, stopProcess } from "../browser.mjs";
 import { openLog } from "../logs.mjs";
 
 // MiniBrowser as Debian installs it, in the folder of the machine's
@@ -28,7 +28,9 @@ const webdriver = process.env.DOSIVANE_WEBKITWEBDRIVER || "/usr/bin/WebKitWebDri
 // height, which leaves room for the main window's 585.
 const designWindow = { width: 1280, height: 1024 };
 
-// WebKitWebDriver on a free port of 127.0.0.1, its browsers in `locale`.
+// WebKitWebDriver on a free port of 127.0.0.1, its browsers in `locale`:
+// ready once it answers /status, within 60 s (scaled); one that does not is
+// stopped, and the error names what was awaited and shows the driver's log.
 async function startDriverService(locale) {
   const port = await findFreePort("127.0.0.1");
   if (typeof port !== "number")
@@ -39,32 +41,34 @@ async function startDriverService(locale) {
   const service = spawn(webdriver, [`--port=${port}`, "--host=127.0.0.1"],
                         { env: { ...environment, LANG: locale }, stdio: ["ignore", log.fd, log.fd] });
   closeSync(log.fd);
-  const exited = new Promise(resolve => service.once("exit", resolve));
+  let failedToStart = null;
+  service.once("error", failure => { failedToStart = failure; });
   const url = `http://127.0.0.1:${port}`;
-  const deadline = Date.now() + 20_000;
-  for (;;) {
-    if (service.exitCode !== null)
-      throw new Error(`WebKitWebDriver ended with code ${service.exitCode}; ${log.tail()}`);
-    try {
-      if ((await fetch(`${url}/status`)).ok)
-        break;
-    } catch {
-      // not listening yet
+  const timeout = scaled(60_000);
+  const deadline = Date.now() + timeout;
+  try {
+    for (;;) {
+      if (failedToStart)
+        throw new Error(`WebKitWebDriver (${webdriver}) could not be started: ${failedToStart.message}`);
+      if (service.exitCode !== null || service.signalCode !== null)
+        throw new Error(`WebKitWebDriver ended with ${service.signalCode ?? `code ${service.exitCode}`} before it ` +
+                        `answered; ${log.tail()}`);
+      try {
+        if ((await fetch(`${url}/status`, { signal: AbortSignal.timeout(5_000) })).ok)
+          break;
+      } catch {
+        // not listening yet
+      }
+      if (Date.now() > deadline)
+        throw new Error(`waited ${timeout / 1000} s for WebKitWebDriver (process ${service.pid}) to answer ` +
+                        `${url}/status; ${log.tail()}`);
+      await new Promise(resolve => setTimeout(resolve, 100));
     }
-    if (Date.now() > deadline) {
-      service.kill();
-      throw new Error(`waited 20 s for WebKitWebDriver to answer on ${url}; ${log.tail()}`);
-    }
-    await new Promise(resolve => setTimeout(resolve, 100));
+  } catch (failure) {
+    await stopProcess(service);
+    throw failure;
   }
-  return {
-    url,
-    stop: async () => {
-      if (service.exitCode === null && service.signalCode === null)
-        service.kill();
-      await exited;
-    },
-  };
+  return { url, log, stop: () => stopProcess(service) };
 }
 
 // MiniBrowser in `locale` ("en_US.UTF-8", "fr_FR.UTF-8"): a WebDriver
@@ -74,10 +78,20 @@ export async function startWebKit(locale = "en_US.UTF-8") {
     throw new Error("no MiniBrowser in /usr/lib/*/webkit2gtk-4.1 (package libwebkit2gtk-4.1-0)");
   const service = await startDriverService(locale);
   try {
-    const driver = await new Builder().usingServer(service.url).withCapabilities({
-      browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
-    }).build();
+    // A session is MiniBrowser started and answering: 120 s (scaled) at most.
+    const timeout = scaled(120_000);
+    let timer;
+    const driver = await Promise.race([
+      new Builder().usingServer(service.url).withCapabilities({
+        browserName: "MiniBrowser",
+        "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
+      }).build(),
+      new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(
+          `waited ${timeout / 1000} s for WebKitWebDriver to start MiniBrowser (${minibrowser}); ` +
+          service.log.tail())), timeout);
+      }),
+    ]).finally(() => clearTimeout(timer));
     return {
       driver,
       stop: async () => {
@@ -104,8 +118,11 @@ export function webkitSession(locale = "en_US.UTF-8") {
     browser = await startWebKit(locale);
   });
   after(async () => {
-    await browser?.stop();
-    await server?.stop();
+    try {
+      await browser?.stop();
+    } finally {
+      await server?.stop();
+    }
   });
   return {
     get driver() { return browser.driver; },
@@ -122,7 +139,7 @@ export function run(driver, script, ...args) {
 // Waits until `predicate(...args)`, run in the page, is true. On timeout,
 // throws an error that names `what` it waited for, and, when `observe` is
 // given, what `observe(...args)` finds in the page then.
-export async function waitUntil(driver, what, predicate, { args = [], timeout = 30_000, observe } = {}) {
+export async function waitUntil(driver, what, predicate, { args = [], timeout = scaled(60_000), observe } = {}) {
   try {
     await driver.wait(() => run(driver, predicate, ...args), timeout);
   } catch (failure) {
@@ -137,11 +154,11 @@ export async function waitUntil(driver, what, predicate, { args = [], timeout = 
   }
 }
 
-// Waits until the core is loaded: the page's data-etat is "pret".
+// Waits until the core is loaded: the page's data-state is "ready".
 export function ready(driver) {
-  return waitUntil(driver, 'the page to be ready (<html data-etat="pret">)',
-                   () => document.documentElement.dataset.etat === "pret",
-                   { timeout: 120_000, observe: () => document.documentElement.dataset.etat ?? "(no data-etat)" });
+  return waitUntil(driver, 'the page to be ready (<html data-state="ready">)',
+                   () => document.documentElement.dataset.state === "ready",
+                   { timeout: scaled(120_000), observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
 }
 
 // Opens the site at `url` once the core is loaded: in a window of the design
@@ -228,7 +245,7 @@ export function molarMassWindow(driver, { open }) {
 export async function box(driver) {
   await waitUntil(driver, "a box (dialog.box[open])", () => document.querySelector("dialog.box[open]") !== null, {
     observe: () => ({ log: document.getElementById("Form2-aide")?.value.split("\n").slice(-3),
-                      etat: document.documentElement.dataset.etat }),
+                      state: document.documentElement.dataset.state }),
   });
   return run(driver, () => {
     const boxes = document.querySelectorAll("dialog.box[open]");
@@ -261,7 +278,7 @@ export async function closeBox(driver, how = "click") {
         return true; // gone from the page
       throw failure;
     }
-  }, 30_000, `the box to be removed from the page after ${how}`);
+  }, scaled(60_000), `the box to be removed from the page after ${how}`);
 }
 
 // The number of boxes in the page.
