@@ -17,7 +17,9 @@ source tools/lib/workshop.sh
 [ -f build/wasm/site/index.html ] || { echo "no site in build/wasm/site: bash tools/test.sh web makes it" >&2; exit 1; }
 bash tests/web/server.sh
 
+# Debian's npm where no npm is installed (another node's npm serves as well);
 # puppeteer-core only: its install scripts would download a browser.
+command -v npm >/dev/null || install_missing npm
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 
 artifacts=$PWD/build/wasm/test-artifacts
