@@ -7,6 +7,7 @@
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
 #include "ui/desktop_system.h"
+#include "ui/enter_key.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
 #include "ui/window_placement.h"
@@ -38,6 +39,7 @@ TForm1::TForm1(QWidget* owner)
     setWindowModality(Qt::ApplicationModal);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     ConvertTypedTextThroughOem(*ui.Edit9);
+    PressFocusedButtonOnEnter(*this);
     if (RightToLeftLanguagesSupported())
         ReadRightToLeft();
 

@@ -5,6 +5,7 @@
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
+#include "ui/enter_key.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
 #include "ui/memo_lines.h"
@@ -23,6 +24,7 @@ TForm2::TForm2()
     ApplyFontPixelSizes(*this);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     form1_ = new TForm1(this);
+    PressFocusedButtonOnEnter(*this);
 
     ConnectClick(ui.Button22, this, &TForm2::Button22Click);
     ConnectClick(ui.Button21, this, &TForm2::Button21Click);
