@@ -2,6 +2,7 @@
 
 #include "core/credits.h"
 #include "core/molar_mass_view.h"
+#include "ui/announcer.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
@@ -40,6 +41,7 @@ TForm1::TForm1(QWidget* owner)
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     ConvertTypedTextThroughOem(*ui.Edit9);
     PressFocusedButtonOnEnter(*this);
+    announcer_ = new Announcer(*this);
     if (RightToLeftLanguagesSupported())
         ReadRightToLeft();
 
@@ -77,6 +79,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     ValidateMolarMass(*this);
+    announcer_->Announce(QStringLiteral("masse molaire, %1 grammes par mole").arg(ui.Edit9->text()));
 }
 
 void TForm1::Button3Click()

@@ -1,6 +1,7 @@
 // What a screen reader is given beside what the windows show: each box's kind
 // in its description and its text with the apostrophes named (the text shown
-// unchanged).
+// unchanged), and the result announced right after validating, by an object
+// of role Notification shown again at each validation.
 #include "ui_test_fixture.h"
 
 #include "ui/boxes.h"
@@ -41,6 +42,19 @@ private:
     }
 
     QStringList boxes_;
+};
+
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
 };
 
 } // namespace
@@ -126,6 +140,54 @@ private slots:
         show.at(static_cast<std::size_t>(box))(text);
 
         QCOMPARE(boxes.take(), QStringList{text + u" | auteur: l apostrophe équipe | "_qs + description});
+    }
+
+    void theResultIsAnnouncedAtEachValidation_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("announcement");
+        QTest::newRow("mass to weigh") << u"Form2"_qs << u"Button25"_qs
+                                       << u"masse de soluté solide nécessaire, 2.497E+00 grammes, ou 2.497 grammes"_qs;
+        QTest::newRow("molar mass") << u"Form1"_qs << u"Button2"_qs << u"masse molaire, 249.7 grammes par mole"_qs;
+    }
+
+    void theResultIsAnnouncedAtEachValidation()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, button);
+        QFETCH(QString, announcement);
+        QWidget* window = program->form2.get();
+        if (windowName == u"Form1"_qs) {
+            window = program->form1;
+            window->show();
+        }
+        field(program->form2.get(), "Edit21")->setText(u"1"_qs);
+        field(program->form2.get(), "Edit22")->setText(u"0.01"_qs);
+        field(program->form2.get(), "Edit23")->setText(u"249.7"_qs);
+        auto* announcer = Control(window, u"announcer"_qs);
+        QVERIFY(announcer != nullptr);
+        QVERIFY(!announcer->isVisible());
+        ShowCounter counter;
+        announcer->installEventFilter(&counter);
+        QWidget* const pressed = Find<QWidget>(window, button);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        pressed->setFocus(Qt::TabFocusReason);
+
+        for (int validation = 1; validation <= 2; ++validation) {
+            Click(window, button);
+            // Shown anew each time: a change the screen reader hears.
+            QCOMPARE(counter.shows, validation);
+        }
+
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(announcer);
+        QCOMPARE(spoken->role(), QAccessible::Notification);
+        QCOMPARE(spoken->text(QAccessible::Name), announcement);
+        QVERIFY(!spoken->state().invisible);
+        QCOMPARE(announcer->size(), QSize(0, 0));
+        QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QApplication::focusWidget(), pressed);
     }
 };
 
