@@ -9,6 +9,7 @@
 #include "ui/enter_key.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
+#include "ui/group_box_role.h"
 #include "ui/memo_lines.h"
 #include "ui/window_placement.h"
 
@@ -21,6 +22,7 @@ constexpr QSize DesignedOuterSize(739, 612);
 
 TForm2::TForm2()
 {
+    PresentGroupBoxesAsSections();
     ui.setupUi(this);
     ApplyFontPixelSizes(*this);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);

@@ -142,6 +142,31 @@ private slots:
         QCOMPARE(boxes.take(), QStringList{text + u" | auteur: l apostrophe équipe | "_qs + description});
     }
 
+    // A panel, as Qt gives a group box, is « tableau de bord » in French;
+    // a section is not announced at all.
+    void groupBoxesAreSectionsThatKeepTheirTitle_data()
+    {
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("result") << u"Form2"_qs << u"GroupBox1"_qs << u"résultat"_qs;
+        QTest::newRow("help") << u"Form2"_qs << u"GroupBox2"_qs << u"aide"_qs;
+        QTest::newRow("molar-mass log") << u"Form1"_qs << u"GroupBox1"_qs << u"détail des calculs"_qs;
+    }
+
+    void groupBoxesAreSectionsThatKeepTheirTitle()
+    {
+        QFETCH(QString, windowName);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QWidget* window = windowName == u"Form1"_qs ? static_cast<QWidget*>(program->form1) : program->form2.get();
+
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Control(window, name));
+
+        QCOMPARE(box->role(), QAccessible::Section);
+        QCOMPARE(box->text(QAccessible::Name), title);
+    }
+
     void theResultIsAnnouncedAtEachValidation_data()
     {
         QTest::addColumn<QString>("windowName");
