@@ -2,11 +2,13 @@
 
 #include "core/credits.h"
 #include "core/molar_mass_view.h"
+#include "ui/announcer.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
 #include "ui/desktop_system.h"
+#include "ui/enter_key.h"
 #include "ui/failure_guard.h"
 #include "ui/memo_lines.h"
 #include "ui/window_placement.h"
@@ -38,6 +40,8 @@ TForm1::TForm1(QWidget* owner)
     setWindowModality(Qt::ApplicationModal);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     ConvertTypedTextThroughOem(*ui.Edit9);
+    PressFocusedButtonOnEnter(*this);
+    announcer_ = new Announcer(*this);
     if (RightToLeftLanguagesSupported())
         ReadRightToLeft();
 
@@ -75,6 +79,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     ValidateMolarMass(*this);
+    announcer_->Announce(QStringLiteral("masse molaire, %1 grammes par mole").arg(ui.Edit9->text()));
 }
 
 void TForm1::Button3Click()

@@ -16,6 +16,8 @@ class QEventLoop;
 
 namespace dosivane {
 
+class Announcer;
+
 class TForm1 : public QWidget, public MolarMassView {
     Q_OBJECT
 
@@ -55,6 +57,7 @@ protected:
 private:
     Ui::TForm1 ui;
     QEventLoop* modalLoop_ = nullptr;
+    Announcer* announcer_; // owned as a child
 };
 
 } // namespace dosivane

@@ -1,12 +1,15 @@
 #include "ui/form2.h"
 
 #include "core/credits.h"
+#include "ui/announcer.h"
 #include "ui/boxes.h"
 #include "ui/calculator_launcher.h"
 #include "ui/control_fonts.h"
 #include "ui/core_text.h"
+#include "ui/enter_key.h"
 #include "ui/failure_guard.h"
 #include "ui/form1.h"
+#include "ui/group_box_role.h"
 #include "ui/memo_lines.h"
 #include "ui/window_placement.h"
 
@@ -19,10 +22,13 @@ constexpr QSize DesignedOuterSize(739, 612);
 
 TForm2::TForm2()
 {
+    PresentGroupBoxesAsSections();
     ui.setupUi(this);
     ApplyFontPixelSizes(*this);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     form1_ = new TForm1(this);
+    PressFocusedButtonOnEnter(*this);
+    announcer_ = new Announcer(*this);
 
     ConnectClick(ui.Button22, this, &TForm2::Button22Click);
     ConnectClick(ui.Button21, this, &TForm2::Button21Click);
@@ -66,6 +72,10 @@ void TForm2::Button52Click()
 void TForm2::Button25Click()
 {
     ValidateSolution(state_, *this);
+    // The result is seven Tab presses away: said at once, the focus staying
+    // on the button.
+    announcer_->Announce(QStringLiteral("masse de soluté solide nécessaire, %1 grammes, ou %2 grammes")
+                             .arg(ui.Edit24->text(), ui.Edit25->text()));
 }
 
 std::string TForm2::InputText(Quantity quantity)

@@ -15,6 +15,7 @@
 
 namespace dosivane {
 
+class Announcer;
 class TForm1;
 
 class TForm2 : public QWidget, public SolutionView {
@@ -44,6 +45,7 @@ private:
     Ui::TForm2 ui;
     SolutionState state_;
     TForm1* form1_; // owned as a child window
+    Announcer* announcer_; // owned as a child
 };
 
 } // namespace dosivane
