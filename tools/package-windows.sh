@@ -92,8 +92,10 @@ at_commit_time() {
   TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"
 }
 # Codes derived from the upgrade code and the version (name-based UUIDs):
-# each version has its own, and every build of one version the same.
-upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9a-f-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
+# each version has its own, and every build of one version the same. The
+# upgrade code is written in upper case, as Windows Installer wants its GUIDs.
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
+[ -n "$upgrade_code" ] || fail "no upper-case UpgradeCode in packaging/windows/dosivane.wxs"
 derived_code() { # what
   python3 -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
     "$upgrade_code" "$1 $version"
