@@ -52,10 +52,13 @@ DOSIVANE_WINDOWS_PACKAGES=(
 # Extra packages for the release test (tools/test-release.sh): its throw-away
 # keys (gpg, openssl, a PKCS#11 token in SoftHSM2 and libp11's OpenSSL engine
 # for osslsigncode), certificates dated in the past (faketime), the French
-# locale of its second release, and reading and comparing what it made.
+# locale of its second release, and reading and comparing what it made; and
+# what the release command needs beside the build packages of each part
+# (tools/release.sh installs nothing itself): apt-ftparchive (apt-utils) for
+# its repository, file for CPack.
 DOSIVANE_RELEASE_TEST_PACKAGES=(
   git gnupg openssl osslsigncode libengine-pkcs11-openssl softhsm2 faketime locales
-  diffoscope-minimal binutils msitools unzip python3
+  diffoscope-minimal binutils msitools unzip python3 apt-utils dpkg-dev xz-utils gzip file
 )
 # Packages to cross-build the program, its tests and the fuzz replays for arm64
 # Linux, run them under qemu's user emulation and make the arm64 .deb: the
@@ -131,11 +134,22 @@ missing_packages() {
   done
 }
 
+# Under DOSIVANE_INSTALL_NOTHING (the release command's), the helpers below
+# install nothing: they name what is missing and fail.
+refuse_to_install() { # what is missing, then the commands that would install it
+  echo "missing: $1; nothing is installed here (DOSIVANE_INSTALL_NOTHING): install it as root with" >&2
+  shift
+  printf '  %s\n' "$@" >&2
+  return 1
+}
+
 # Installs the named packages that dpkg does not know as installed.
 install_missing() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
+  [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+    refuse_to_install "${missing[*]}" "apt-get install --no-install-recommends ${missing[*]}"
   echo "Installing: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
@@ -154,6 +168,9 @@ install_arm64_packages() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
+  [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+    refuse_to_install "${missing[*]}" "dpkg --add-architecture arm64" "apt-get update" \
+      "apt-get install --no-install-recommends ${missing[*]}"
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     echo "Adding the arm64 architecture to dpkg"
     as_root dpkg --add-architecture arm64
@@ -201,6 +218,9 @@ install_arm64_packages() {
 fetch_qt_source() { # work, version
   local work=$1 version=$2
   if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
+    [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+      refuse_to_install "a deb-src entry for qt6-base's source, which building Qt for Windows fetches" \
+        "tools/build-qt-windows.sh   (adds one for the system's mirror, then builds Qt into the cache)"
     local mirror suite
     mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
              grep -oE '(URIs:|^deb) *[a-z]+://[^ ]*/debian/?( |$)' | grep -oE '[a-z]+://[^ ]+' | head -n 1 || true)

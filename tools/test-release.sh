@@ -28,7 +28,11 @@ fi
 [ $# -eq 0 ] || { echo "usage: tools/test-release.sh [--compare \"PACKAGE...\"]" >&2; exit 2; }
 compares() { [[ " ${compare[*]} " == *" $1 "* ]]; }
 
-install_missing "${DOSIVANE_RELEASE_TEST_PACKAGES[@]}"
+# The release command installs nothing itself: what it needs is installed
+# here first.
+install_missing "${DOSIVANE_RELEASE_TEST_PACKAGES[@]}" "${DOSIVANE_BUILD_PACKAGES[@]}" \
+  "${DOSIVANE_WINDOWS_PACKAGES[@]}" "${DOSIVANE_WEB_PACKAGES[@]}"
+install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
 ensure_french_locale
 version=$(dosivane_version)
 commit=$(git rev-parse HEAD)
@@ -100,7 +104,7 @@ release_in() { # folder, umask, then the release's environment as NAME=VALUE...,
   shift
   (umask "$mask" && git clone --quiet --no-local "$PWD" "$folder" && git -C "$folder" checkout --quiet "$commit")
   echo "test-release: release of $* in $folder (umask $mask, ${environment[*]%%=*})"
-  (cd "$folder" && umask "$mask" && env "${environment[@]}" bash tools/release.sh "$@") 2>&1 | tee "$folder.log"
+  (cd "$folder" && umask "$mask" && env "${environment[@]}" bash tools/release.sh --test-release "$@") 2>&1 | tee "$folder.log"
 }
 first=$work/first/dosivane second=$work/b/un/autre/dossier/dosivane-bis
 release_in "$first" 022 TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 -- amd64 arm64 windows web source
@@ -111,6 +115,40 @@ release_in "$second" 077 TZ=Pacific/Auckland LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
   "${token_signing[@]}" -- "${compare[@]}"
 
 dist=$first/dist/$version
+
+# --- What the release refuses -----------------------------------------------------
+
+# Without --test-release, the placeholder address and contact of
+# CMakeLists.txt stop the release before it builds anything.
+refuses_placeholders() {
+  local status=0
+  (cd "$first" && bash tools/release.sh amd64) >"$work/placeholders.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && grep -q 'placeholder' "$work/placeholders.log" && grep -qF -- --test-release "$work/placeholders.log" ||
+    { sed 's/^/    /' "$work/placeholders.log"; false; }
+}
+check "without --test-release, the release refuses the placeholder address and contact of CMakeLists.txt" \
+  refuses_placeholders
+# A package it needs missing (dpkg-query, first on the PATH, says that
+# apt-utils is not installed): the release names it, says how to install
+# it and stops, and runs neither apt-get nor sudo (stand-ins that record
+# their call).
+installs_nothing() {
+  local fake=$work/fake-bin status=0
+  mkdir -p "$fake"
+  printf '#!/bin/sh\nfor a; do [ "$a" = apt-utils ] && exit 1; done\nexec /usr/bin/dpkg-query "$@"\n' >"$fake/dpkg-query"
+  printf '#!/bin/sh\necho "$0 $*" >>"%s"\nexit 1\n' "$work/installers.log" >"$fake/apt-get"
+  cp "$fake/apt-get" "$fake/sudo"
+  chmod +x "$fake"/*
+  (cd "$first" && PATH=$fake:$PATH bash tools/release.sh --test-release amd64) >"$work/missing.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && grep -q 'missing Debian packages: apt-utils$' "$work/missing.log" &&
+    grep -q '^  apt-get install --no-install-recommends apt-utils$' "$work/missing.log" && [ ! -e "$work/installers.log" ] ||
+    { sed 's/^/    /' "$work/missing.log" "$work/installers.log" 2>/dev/null; false; }
+}
+check "with a package missing, the release names it, says how to install it, installs nothing and stops" installs_nothing
+check "the release printed the MSI's ProductCode" \
+  grep -qF "ProductCode is $(msiinfo export "$dist/Dosivane-$version-x64.msi" Property | tr -d '\r' |
+                             awk -F '\t' '$1 == "ProductCode" { print $2 }') (Dosivane $version)" "$first.log"
+
 # The files to compare: all but the OpenPGP signatures, which are never the
 # same twice; when only some packages were made again, those packages alone
 # (the checksums, the key beside them and the repository then list fewer).
