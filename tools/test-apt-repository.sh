@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test of Dosivane's apt repository (tools/apt-repository.sh):
-#   tools/test-apt-repository.sh [DEB...]
-# by default with build/package/dosivane_*_amd64.deb. With two throw-away
+#   tools/test-apt-repository.sh [--suite SUITE] [DEB...]
+# by default with build/package/dosivane_*_amd64.deb, in a Debian 12 root
+# (SUITE bookworm); --suite trixie runs it all in a Debian 13 root, where the
+# same package takes Debian 13's libraries (Qt 6.8). With two throw-away
 # keys, the current one and a new one, it builds the repository signed by the
 # current key with a keyring that carries both, twice to compare the bytes;
 # the next release's, signed by the new key; one unsigned; and one with a
@@ -12,7 +14,11 @@
 # Debian and the keyring package from the signed repository, and the program
 # starts; the repository signed by the new key is accepted with that keyring
 # and refused with the current key alone; the tampered index and the unsigned
-# repository are refused.
+# repository are refused. Then the guide's command for one PC without the
+# repository installs the package file, which starts, and the guide's whole
+# uninstall removes the program, the keyring package, the repository's
+# address and the packages installed for them alone, after which apt
+# updates without a word of the repository.
 #
 # The root is made once and kept as a tarball in
 # ${DOSIVANE_CACHE_DIR:-~/.cache/dosivane}, named by debootstrap's version, the
@@ -27,6 +33,11 @@ source tools/setup.sh
 install_missing apt-utils dpkg-dev gnupg xz-utils gzip debootstrap python3 debian-archive-keyring
 
 suite=bookworm
+if [ "${1:-}" = --suite ]; then
+  suite=${2:?--suite takes a Debian suite: bookworm or trixie}
+  shift 2
+fi
+[[ $suite =~ ^(bookworm|trixie)$ ]] || { echo "the suite '$suite' is not bookworm or trixie" >&2; exit 2; }
 arch=$(dpkg --print-architecture)
 if [ $# -eq 0 ]; then
   set -- build/package/dosivane_*_"$arch".deb
@@ -109,10 +120,15 @@ host_source_uri() { # suite
     done
   } | head -n 1
 }
+# Another suite than the host's comes from the host's mirrors, as a machine
+# upgraded to it would.
+host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 mirror=$(host_source_uri "$suite")
+[ -n "$mirror" ] || mirror=$(host_source_uri "$host_suite")
 mirror=${mirror:-http://deb.debian.org/debian}
 mirror=${mirror%/}
 security=$(host_source_uri "$suite-security")
+[ -n "$security" ] || security=$(host_source_uri "$host_suite-security")
 
 # Debian's own sources in the root: the mirror's suite and its updates, and
 # the security archive when the host has one.
@@ -343,14 +359,23 @@ guide_commands_install() {
 same_commands_in_readme() {
   [ "$(doc_block README.md readme-apt-install)" = "$(doc_block docs/guide-installation.md guide-apt-install)" ]
 }
-# The guide's command that removes the program, as written; apt asks first.
-guide_command_removes() {
-  local commands
-  commands=$(doc_block docs/guide-installation.md guide-apt-remove) || return 1
-  printf 'Y\n' | bounded 300 "${in_root[@]}" sh -c "$commands" \
-    >"$work/guide-remove.log" 2>&1 &&
-    ! "${in_root[@]}" dpkg-query -W -f='${Status}' dosivane 2>/dev/null | grep -q 'ok installed' ||
-    { tail -n 20 "$work/guide-remove.log" | sed 's/^/    /'; false; }
+# A block of the guide's commands, as written, run by root in the root's
+# download folder; apt asks before it installs or removes anything, and each
+# apt asking is answered yes (each reads its answers whole from the pipe).
+# Succeeds when the commands do, and apt says nothing that is an error or a
+# warning.
+guide_block_runs() { # name of the block, log
+  local commands status=0
+  commands=$(doc_block docs/guide-installation.md "$1") || return 1
+  { yes Y 2>/dev/null || true; } |
+    bounded 600 "${in_root[@]}" sh -c "cd /root/Téléchargements && $commands" >"$2" 2>&1 || status=$?
+  grep -E "^[EW]:" "$2" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$2" || { tail -n 20 "$2" | sed 's/^/    /'; false; }
+}
+# The packages installed in the root, one a line.
+installed_packages() {
+  "${in_root[@]}" dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
+    awk '$1 ~ /^.i/ { print $2 }' | LC_ALL=C sort
 }
 # The keyring file is the published keyring, and now belongs to the package.
 keyring_from_package() {
@@ -368,6 +393,10 @@ if [ -d "$archives" ]; then cp "$archives"/*.deb "$root/var/cache/apt/archives/"
     bounded 300 "${in_root[@]}" apt-get install -y -q --no-install-recommends sudo; } >"$work/sudo.log" 2>&1 ||
   { tail -n 20 "$work/sudo.log" >&2; echo "installing sudo in the Debian root failed" >&2; exit 1; }
 
+# What a user has before following the guide, which the guide's whole
+# uninstall must give back.
+installed_packages >"$work/packages-before"
+
 echo "== the signed repository, as the installation guide installs it"
 check "the README gives the installation guide's commands" same_commands_in_readme
 check "the guide's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
@@ -384,7 +413,7 @@ mkdir -p "$archives.new"
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'dosivane*' -exec cp {} "$archives.new/" \;
 rm -rf "$archives"
 mv "$archives.new" "$archives"
-check "the guide's command removes dosivane" guide_command_removes
+# The program goes, the keyring package stays for the repositories below.
 "${in_root[@]}" apt-get purge -y -q dosivane >/dev/null 2>&1 || echo "purging dosivane failed" >&2
 
 echo "== a change of key"
@@ -409,6 +438,62 @@ echo "== the unsigned repository"
 use_repository unsigned
 check "apt-get update refuses the unsigned repository" update_refused 'is not signed'
 check "apt does not install dosivane from it" install_refused dosivane
+
+echo "== one PC without the repository, as the installation guide installs it"
+# The repository as the guide left it, and the package file downloaded
+# beside the published files.
+use_repository good
+bounded 300 "${in_root[@]}" apt-get update -q >/dev/null 2>&1 || echo "apt-get update failed" >&2
+cp "$host_deb" "$root/root/Téléchargements/"
+check "the guide's apt install ./dosivane_${version}_$arch.deb installs it without an error or a warning" \
+  guide_block_runs "guide-deb-$arch" "$work/guide-deb.log"
+check "dosivane $version is installed from the file" installed_version_is dosivane "$version"
+check "and starts and stays up on the offscreen platform" program_stays_up
+# The other architecture's command cannot run on this machine: it is the
+# same command, for the other architecture's package, which is one of those
+# given when one is.
+other_arch=$([ "$arch" = amd64 ] && echo arm64 || echo amd64)
+other_command_is_the_same() {
+  local other given
+  other=$(doc_block docs/guide-installation.md "guide-deb-$other_arch") || return 1
+  [ "${other//_$other_arch.deb/_$arch.deb}" = "$(doc_block docs/guide-installation.md "guide-deb-$arch")" ] || return 1
+  for given in "${debs[@]}"; do
+    [ "$(dpkg-deb --field "$given" Architecture)" != "$other_arch" ] ||
+      [[ $other == *" ./$(basename "$given")" ]] || { echo "    $other does not name $(basename "$given")"; return 1; }
+  done
+}
+check "the guide's $other_arch command is the same for the $other_arch package" other_command_is_the_same
+
+echo "== the installation guide's whole uninstall"
+nothing_of_dosivane_left() {
+  local left=""
+  for package in dosivane dosivane-archive-keyring; do
+    "${in_root[@]}" dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | grep -q '^.[^n]' &&
+      left+=" the package $package;"
+  done
+  for file in /etc/apt/sources.list.d/dosivane.sources /usr/share/keyrings/dosivane-archive-keyring.gpg; do
+    [ ! -e "$root$file" ] || left+=" $file;"
+  done
+  ! compgen -G "$root/var/lib/apt/lists/127.0.0.1[:_]*" >/dev/null || left+=" the repository's lists;"
+  [ -z "$left" ] || { echo "    left behind:$left"; return 1; }
+}
+same_packages_as_before() {
+  installed_packages >"$work/packages-after"
+  diff "$work/packages-before" "$work/packages-after" | sed -n 's/^[<>]/    &/p'
+  cmp -s "$work/packages-before" "$work/packages-after"
+}
+update_says_nothing_of_dosivane() {
+  local output status=0
+  output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
+  grep -E "^[EW]:|127\.0\.0\.1" <<<"$output" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && ! grep -qE "^[EW]:|127\.0\.0\.1" <<<"$output"
+}
+check "the guide's uninstall commands run without an error or a warning" \
+  guide_block_runs guide-apt-remove "$work/guide-uninstall.log"
+check "they leave neither package, nor the sources file, nor the key, nor the repository's lists" nothing_of_dosivane_left
+check "the packages installed are those from before the guide's installation: the dependencies went too" \
+  same_packages_as_before
+check "apt-get update then says nothing of the repository, and warns of nothing" update_says_nothing_of_dosivane
 
 echo "apt repository test: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
