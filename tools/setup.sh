@@ -31,14 +31,16 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 )
 # Extra packages for the web page and its site: Debian's emscripten (which
 # brings its clang, binaryen, node and acorn) for the core, fonttools and
-# brotli for the carried font; for its tests, Debian's chromium and
+# brotli for the carried font, python3-markdown for the installation guide in
+# HTML; for its tests, Debian's chromium and
 # firefox-esr (on an Xvfb display), driven by puppeteer-core from npm
 # (Debian's npm where no npm is installed: another node's npm serves as well),
 # and WebKitGTK's MiniBrowser (in libwebkit2gtk-4.1-0) driven by
 # WebKitWebDriver (webkit2gtk-driver) from selenium-webdriver, in the French
 # locale too; dpkg-dev and curl to serve it with Debian's nginx and ask it.
 DOSIVANE_WEB_PACKAGES=(
-  emscripten cmake ninja-build python3 python3-fonttools python3-brotli fonts-liberation2 git xz-utils zip
+  emscripten cmake ninja-build python3 python3-fonttools python3-brotli python3-markdown fonts-liberation2 git
+  xz-utils zip
 )
 DOSIVANE_WEB_TEST_PACKAGES=(
   chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth x11-utils locales python3 curl dpkg-dev
