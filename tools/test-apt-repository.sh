@@ -214,6 +214,8 @@ mkdir -p "$www"
 "${signed[@]}" "$www/good" "${debs[@]}"
 "${signed_by_new_key[@]}" "$www/new-key" "${debs[@]}" >/dev/null
 "${unsigned[@]}" "$www/unsigned" "${debs[@]}" >/dev/null
+# The repository's own suite, whatever Debian the root runs.
+repository_suite=$(sed -n 's/^Suites: //p' "$www/good/dosivane.sources")
 
 # The same repository again, from copies of the packages elsewhere with
 # other times, under a umask that would leak into modes, with a short key id
@@ -234,15 +236,15 @@ done
 # SHA256 is another, the size unchanged, and the compressed indexes made
 # again from it; the signed Release is left as it was.
 cp -a "$www/good" "$www/tampered"
-index=$www/tampered/dists/$suite/main/binary-$arch
+index=$www/tampered/dists/$repository_suite/main/binary-$arch
 awk '/^Package: / { package = $2 }
      package == "dosivane" && /^SHA256: / && !done {
        digit = substr($0, 9, 1); $0 = substr($0, 1, 8) (digit == "0" ? "1" : "0") substr($0, 10); done = 1 }
-     { print }' "$www/good/dists/$suite/main/binary-$arch/Packages" >"$index/Packages"
+     { print }' "$www/good/dists/$repository_suite/main/binary-$arch/Packages" >"$index/Packages"
 gzip -9 --no-name --stdout "$index/Packages" >"$index/Packages.gz"
 xz --threads=1 --stdout "$index/Packages" >"$index/Packages.xz"
-[ "$(stat -c %s "$index/Packages")" = "$(stat -c %s "$www/good/dists/$suite/main/binary-$arch/Packages")" ] &&
-  [ "$(cmp -l "$index/Packages" "$www/good/dists/$suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
+[ "$(stat -c %s "$index/Packages")" = "$(stat -c %s "$www/good/dists/$repository_suite/main/binary-$arch/Packages")" ] &&
+  [ "$(cmp -l "$index/Packages" "$www/good/dists/$repository_suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
   { echo "tampering with the Packages index did not change exactly one byte" >&2; exit 1; }
 
 http_log=$(new_log apt-http-server)
@@ -264,7 +266,7 @@ offers() { # architecture, then package=sha256 or package= for any
       { named = summed = 0
         for (i = 1; i <= NF; i++) { if ($i == "Package: " package) named = 1; if (sum == "" || $i == "SHA256: " sum) summed = 1 }
         if (named && summed) found = 1 }
-      END { exit !found }' "$www/good/dists/$suite/main/binary-$1/Packages" || return 1
+      END { exit !found }' "$www/good/dists/$repository_suite/main/binary-$1/Packages" || return 1
   done
 }
 for index_arch in amd64 arm64; do
@@ -329,7 +331,7 @@ update_verified() { # repository name
   local output status=0
   output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
   grep -E "^[EW]:" <<<"$output" | sed 's/^/    /'
-  [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${suite}_InRelease" ] &&
+  [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${repository_suite}_InRelease" ] &&
     ! grep -qE "^[EW]:" <<<"$output"
 }
 installed_version_is() { # package, version
@@ -350,7 +352,9 @@ guide_commands_install() {
   commands=$(doc_block docs/guide-installation.md guide-apt-install) || return 1
   printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download && $commands" >"$log" 2>&1 || status=$?
   local fetched
-  fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
+  # apt 2.6 (Debian 12) says "Need to get A/B of archives.", apt 3.0 (13) "Download size: B".
+  fetched=$(sed -n -e 's|^Need to get \(.*\) of archives\.$|\1|p' -e 's|^ *Download size: \(.*\)$|\1|p' "$log" |
+            sed 's|/| of |')
   echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
   grep -E "^[EW]:" "$log" | sed 's/^/    /'
   [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$log" || { tail -n 20 "$log" | sed 's/^/    /'; false; }
@@ -402,7 +406,7 @@ check "the README gives the installation guide's commands" same_commands_in_read
 check "the guide's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
   guide_commands_install
 check "apt verified the repository's InRelease" \
-  [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${suite}_InRelease" ]
+  [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${repository_suite}_InRelease" ]
 check "dosivane $version is installed, with its dependencies from Debian" installed_version_is dosivane "$version"
 check "dosivane-archive-keyring $version is installed" installed_version_is dosivane-archive-keyring "$version"
 check "the installed program starts and stays up on the offscreen platform" program_stays_up
@@ -423,7 +427,9 @@ check "apt-get update accepts the next release, signed by the new key, which the
 keyring=$root/usr/share/keyrings/dosivane-archive-keyring.gpg
 cp "$work/current-key.gpg" "$keyring"
 use_repository new-key
-check "with the current key alone, apt-get update refuses the release signed by the new key" update_refused 'NO_PUBKEY'
+# gpgv (Debian 12) says NO_PUBKEY, sqv (Debian 13) "Missing key".
+check "with the current key alone, apt-get update refuses the release signed by the new key" \
+  update_refused 'NO_PUBKEY|Missing key'
 cp "$www/good/dosivane-archive-keyring.gpg" "$keyring"
 
 echo "== the tampered index"
@@ -477,10 +483,22 @@ nothing_of_dosivane_left() {
   ! compgen -G "$root/var/lib/apt/lists/127.0.0.1[:_]*" >/dev/null || left+=" the repository's lists;"
   [ -z "$left" ] || { echo "    left behind:$left"; return 1; }
 }
-same_packages_as_before() {
+# apt installs the packages that dosivane's dependencies recommend, and
+# autoremove keeps those that a package of the system recommends too (apt
+# recommends ca-certificates, for one): what is left of the installation
+# is only such packages, none of dosivane's own dependencies, and nothing
+# that autoremove would still remove.
+nothing_installed_for_dosivane_alone() {
+  local own extra removable
   installed_packages >"$work/packages-after"
-  diff "$work/packages-before" "$work/packages-after" | sed -n 's/^[<>]/    &/p'
-  cmp -s "$work/packages-before" "$work/packages-after"
+  extra=$(comm -13 "$work/packages-before" "$work/packages-after" | paste -sd ' ')
+  [ -z "$extra" ] || echo "    kept by apt, which the system's packages recommend: $extra"
+  own=$(comm -13 "$work/packages-before" "$work/packages-after" | sed 's/:.*//' |
+        grep -xE 'libqt6.*|qt6-.*|fonts-liberation2' | paste -sd ' ')
+  removable=$("${in_root[@]}" apt-get -s autoremove 2>&1 | sed -n 's/^Remv \([^ ]*\).*/\1/p' | paste -sd ' ')
+  [ -z "$own" ] || echo "    still installed: $own"
+  [ -z "$removable" ] || echo "    autoremove would still remove: $removable"
+  [ -z "$own" ] && [ -z "$removable" ] && [ -z "$(comm -23 "$work/packages-before" "$work/packages-after")" ]
 }
 update_says_nothing_of_dosivane() {
   local output status=0
@@ -491,8 +509,8 @@ update_says_nothing_of_dosivane() {
 check "the guide's uninstall commands run without an error or a warning" \
   guide_block_runs guide-apt-remove "$work/guide-uninstall.log"
 check "they leave neither package, nor the sources file, nor the key, nor the repository's lists" nothing_of_dosivane_left
-check "the packages installed are those from before the guide's installation: the dependencies went too" \
-  same_packages_as_before
+check "the dependencies installed for dosivane alone went too, and none of the packages from before" \
+  nothing_installed_for_dosivane_alone
 check "apt-get update then says nothing of the repository, and warns of nothing" update_says_nothing_of_dosivane
 
 echo "apt repository test: $passed passed, $failed failed"
