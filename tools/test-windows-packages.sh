@@ -261,7 +261,9 @@ licences_installed() {
 # Each run keeps a verbose log, of its own unless the command names one. A
 # run refused with 1618, another installation still running (the one before,
 # ending), is tried again for up to a minute, as deployment tools do; one
-# that fails says its exit status and shows the end of its log.
+# that fails says its exit status and shows the end of its log. Wine hands
+# a program's exit status to bash in its low 8 bits only: 1618 arrives as 82,
+# 1603 as 67.
 msiexec_runs=0
 msiexec() {
   local own_log=$work/msiexec.$((msiexec_runs += 1)).log log status arguments=("$@") i tries=0
@@ -271,7 +273,7 @@ msiexec() {
   done
   [ "$log" != "$own_log" ] || arguments+=(/l*v "$(windows_path "$own_log")")
   while status=0; "$wine" msiexec "${arguments[@]}" >>"$work/msiexec.log" 2>&1 || status=$?
-        [ "$status" -eq 1618 ] && [ $((tries += 1)) -le 30 ]; do
+        [ "$status" -eq $((1618 % 256)) ] && [ $((tries += 1)) -le 30 ]; do
     sleep 2
   done
   [ "$status" -eq 0 ] && return 0
@@ -279,26 +281,34 @@ msiexec() {
   tail -n 15 "$log" 2>/dev/null | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' >&2
   return "$status"
 }
-# The installation guide's Windows commands, as written there, as a batch
-# file run by wine's cmd: the guide's MSI folder, C:\Dosivane, holds the MSI
-# (and the log the install writes), and the commands end by echoing
-# %ERRORLEVEL%, msiexec's exit status through start /wait, which the batch's
-# output must end with. A run refused with 1618 is tried again, as msiexec()
-# does.
-guide_folder=$WINEPREFIX/drive_c/Dosivane
-mkdir -p "$guide_folder"
-cp "$msi" "$guide_folder/"
-guide_commands() { # name of the guide's block, expected exit status
-  local commands status tries=0
-  commands=$(doc_block docs/guide-installation.md "$1") || return 1
-  printf '%s\r\n' "$commands" >"$work/$1.bat"
+# Windows commands as a batch file run by wine's cmd, which end by echoing
+# %ERRORLEVEL%, msiexec's whole exit status through start /wait: the batch's
+# output must end with the expected one. A run refused with 1618 is tried
+# again, as msiexec() does.
+batch_ends_with_status() { # name, commands, expected exit status
+  local status tries=0
+  printf '%s\r\n' "$2" >"$work/$1.bat"
   while "$wine" cmd /c "$(windows_path "$work/$1.bat")" >"$work/$1.out" 2>&1
         status=$(tr -d '\r' <"$work/$1.out" | grep -E '^[0-9]+$' | tail -n 1)
         [ "$status" = 1618 ] && [ $((tries += 1)) -le 30 ]; do
     sleep 2
   done
-  [ "$status" = "$2" ] || { echo "  the commands printed the exit status '${status:-none}':" >&2
+  [ "$status" = "$3" ] || { echo "  the commands printed the exit status '${status:-none}':" >&2
                             tr -d '\r' <"$work/$1.out" | tail -n 10 | sed 's/^/    /' >&2; return 1; }
+}
+# The installation guide's Windows commands, as written there; the guide's
+# MSI folder, C:\Dosivane, holds the MSI (and the log the install writes).
+# The guide's PowerShell commands (Get-AuthenticodeSignature, Get-FileHash,
+# Get-WinEvent) and its group-policy steps are not run: wine has no
+# PowerShell, no Application event log that Windows Installer writes to and
+# no Active Directory.
+guide_folder=$WINEPREFIX/drive_c/Dosivane
+mkdir -p "$guide_folder"
+cp "$msi" "$guide_folder/"
+guide_commands() { # name of the guide's block, expected exit status
+  local commands
+  commands=$(doc_block docs/guide-installation.md "$1") || return 1
+  batch_ends_with_status "$1" "$commands" "$2"
 }
 installation_logged() { [ -s "$guide_folder/dosivane-installation.log" ]; }
 
@@ -431,15 +441,21 @@ check "the installation guide's start /wait msiexec /x {product code} /qn /nores
 check "and leaves nothing of $version or $next behind" nothing_left
 
 # An older version than the installed one, in the first three fields, is
-# refused with 1603 and the message the guide quotes.
+# refused with 1603: the installed version is found as a newer one and the
+# launch condition stops the install. Windows shows and logs the condition's
+# message, which the guide quotes; wine does neither, so the package's own
+# condition is read.
 refused_as_older() {
-  local status=0 log=$work/refused.log
-  msiexec /i "$(windows_path "$msi")" /qn /norestart /l*v "$(windows_path "$log")" 2>/dev/null || status=$?
-  [ "$status" -eq 1603 ] && iconv -f CP1252 -t UTF-8 "$log" | grep -qF "Une version plus récente de Dosivane est déjà installée" ||
-    { echo "  msiexec exited with $status" >&2; return 1; }
+  batch_ends_with_status refused "start /wait msiexec /i $(windows_path "$msi") /qn /norestart /l*v $(windows_path "$work/refused.log")
+echo %ERRORLEVEL%" 1603 &&
+    grep -qaF "WIX_DOWNGRADE_DETECTED = $later_code" "$work/refused.log" &&
+    msiinfo export "$msi" LaunchCondition | tr -d '\r' |
+      grep -qxF "NOT WIX_DOWNGRADE_DETECTED"$'\t'"Une version plus récente de Dosivane est déjà installée." &&
+    grep -qF "« Une version plus récente de Dosivane est déjà installée »" docs/guide-installation.md
 }
 check "installing $later over $version exits with 0" install_over "$msi" "$work/Dosivane-$later-x64.msi"
-check "installing $version over $later exits with 1603, saying that a newer Dosivane is installed" refused_as_older
+check "installing $version over $later exits with 1603, stopped by the launch condition whose message the guide quotes" \
+  refused_as_older
 check "$later stays installed" only_listed "$later_code" "$later"
 uninstall_leaves_nothing() { msiexec /x "$(windows_path "$work/Dosivane-$later-x64.msi")" /qn /norestart && nothing_left; }
 check "uninstalling $later leaves nothing behind" uninstall_leaves_nothing
