@@ -7,7 +7,8 @@
 #
 # nginx runs from Debian's own package, unpacked into the cache rather than
 # installed, so that no system service is started or left behind; it runs on
-# a free port of 127.0.0.1 and is stopped by its process id.
+# a free port of 127.0.0.1 and is stopped by its process id. Then the guide's
+# way of trying the page on a computer, python3 -m http.server 8000, as written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/setup.sh
