@@ -12,7 +12,9 @@ writes the HTML: the same guide and list give the same bytes.
 
 It fails, saying where, when the French prose breaks a line where it must
 not: an ordinary space before ":", ";", "!" or "?", or inside « », where
-French typography puts a non-breaking one (code is left as it is).
+French typography puts a non-breaking one (code is left as it is); and when
+a block of commands is not marked as tested: the tests run every block as
+written, but the PowerShell ones, which need Windows itself.
 """
 import html
 import re
@@ -51,6 +53,20 @@ def typography_faults(lines):
     return faults
 
 
+def untested_blocks(lines):
+    """Line numbers of the code blocks, PowerShell's aside, without a tested marker before them."""
+    untested, fenced, previous = [], False, ""
+    for number, line in enumerate(lines, 1):
+        stripped = line.strip()
+        if stripped.startswith("```"):
+            if not fenced and stripped != "```powershell" and not previous.startswith("<!-- tested: "):
+                untested.append(number)
+            fenced = not fenced
+        if stripped:
+            previous = stripped
+    return untested
+
+
 def with_site_files(text, files):
     begin, end = text.find(BEGIN), text.find(END)
     if begin < 0 or end < begin:
@@ -67,6 +83,10 @@ def main(guide, files_list, out):
             print(f"{guide}:{number}: an ordinary space where French typography wants a non-breaking one: "
                   f"{excerpt!r}", file=sys.stderr)
         sys.exit(1)
+    untested = untested_blocks(text.split("\n"))
+    if untested:
+        sys.exit(f"guide-html: {guide}: the code blocks at lines {', '.join(map(str, untested))} have no "
+                 "<!-- tested: NAME --> marker before them, which a test must run")
     files = [line for line in open(files_list, encoding="utf-8").read().split("\n") if line]
     text = with_site_files(text, files)
     text = re.sub(r"^[ \t]*<!-- tested: [^>]* -->\n", "", text, flags=re.MULTILINE)
