@@ -1,13 +1,15 @@
 # The version and the date (YYYY-MM-DD) of the latest entry of a Debian
 # changelog: its first line, "dosivane (VERSION) SUITE; urgency=...", and its
-# first trailer line, " -- NAME <ADDRESS>  Wed, 16 Dec 2026 12:00:00 +0000".
+# first trailer line, " -- NAME <ADDRESS>  Wed, 16 Dec 2026 12:00:00 +0000"
+# (or " -- @DOSIVANE_CONTACT@  ...", the contact filled in when the changelog
+# is configured).
 function(dosivane_read_debian_changelog file version_variable date_variable)
   file(READ ${file} changelog)
   if(NOT changelog MATCHES "^[a-z0-9.+-]+ \\(([^)]+)\\)")
     message(FATAL_ERROR "${file} does not begin with a Debian changelog entry")
   endif()
   set(version ${CMAKE_MATCH_1})
-  if(NOT changelog MATCHES "\n -- [^\n]+>  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  if(NOT changelog MATCHES "\n -- [^\n]+  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
     message(FATAL_ERROR "${file}: no trailer line with a date after the first entry")
   endif()
   set(day ${CMAKE_MATCH_1})

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test of Dosivane's apt repository (tools/release/apt-repository.sh):
-#   tests/apt/repository.sh [DEB...]
-# by default with build/package/dosivane_*_amd64.deb. With two throw-away
+#   tests/apt/repository.sh [--suite SUITE] [DEB...]
+# by default with build/package/dosivane_*_amd64.deb, in a Debian 12 root
+# (SUITE bookworm); --suite trixie runs it all in a Debian 13 root, where the
+# same package takes Debian 13's libraries (Qt 6.8). With two throw-away
 # keys, the current one and a new one, it builds the repository signed by the
 # current key with a keyring that carries both, twice to compare the bytes;
 # the next release's, signed by the new key; one unsigned; and one with a
@@ -12,7 +14,11 @@
 # Debian and the keyring package from the signed repository, and the program
 # starts; the repository signed by the new key is accepted with that keyring
 # and refused with the current key alone; the tampered index and the unsigned
-# repository are refused.
+# repository are refused. Then the guide's command for one PC without the
+# repository installs the package file, which starts, and the guide's whole
+# uninstall removes the program, the keyring package, the repository's
+# address and the packages installed for them alone, after which apt
+# updates without a word of the repository.
 #
 # The root is made once and kept as a tarball in
 # the cache folder (dosivane_cache_dir), named by debootstrap's version, the
@@ -26,6 +32,11 @@ source tools/lib/workshop.sh
 [ "$(id -u)" -eq 0 ] || { echo "the apt repository test runs as root: it makes a Debian root and runs apt in it" >&2; exit 1; }
 
 suite=bookworm
+if [ "${1:-}" = --suite ]; then
+  suite=${2:?--suite takes a Debian suite: bookworm or trixie}
+  shift 2
+fi
+[[ $suite =~ ^(bookworm|trixie)$ ]] || { echo "the suite '$suite' is not bookworm or trixie" >&2; exit 2; }
 arch=$(dpkg --print-architecture)
 if [ $# -eq 0 ]; then
   set -- build/package/dosivane_*_"$arch".deb
@@ -83,8 +94,14 @@ bounded() { # seconds, then the command
 in_root=(chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8
          DEBIAN_FRONTEND=noninteractive)
 
-mirror=$(debian_mirror "$suite")
+# Another suite than the host's comes from the host's mirrors, as a machine
+# upgraded to it would.
+host_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+mirror=$(host_source_uri "$suite")
+[ -n "$mirror" ] || mirror=$(debian_mirror "$host_suite")
+mirror=${mirror%/}
 security=$(host_source_uri "$suite-security")
+[ -n "$security" ] || security=$(host_source_uri "$host_suite-security")
 
 # Debian's own sources in the root: the mirror's suite and its updates, and
 # the security archive when the host has one.
@@ -171,6 +188,8 @@ mkdir -p "$www"
 "${signed[@]}" "$www/good" "${debs[@]}"
 "${signed_by_new_key[@]}" "$www/new-key" "${debs[@]}" >/dev/null
 "${unsigned[@]}" "$www/unsigned" "${debs[@]}" >/dev/null
+# The repository's own suite, whatever Debian the root runs.
+repository_suite=$(sed -n 's/^Suites: //p' "$www/good/dosivane.sources")
 
 # The same repository again, from copies of the packages elsewhere with
 # other times, under a umask that would leak into modes, with a short key id
@@ -191,15 +210,15 @@ done
 # SHA256 is another, the size unchanged, and the compressed indexes made
 # again from it; the signed Release is left as it was.
 cp -a "$www/good" "$www/tampered"
-index=$www/tampered/dists/$suite/main/binary-$arch
+index=$www/tampered/dists/$repository_suite/main/binary-$arch
 awk '/^Package: / { package = $2 }
      package == "dosivane" && /^SHA256: / && !done {
        digit = substr($0, 9, 1); $0 = substr($0, 1, 8) (digit == "0" ? "1" : "0") substr($0, 10); done = 1 }
-     { print }' "$www/good/dists/$suite/main/binary-$arch/Packages" >"$index/Packages"
+     { print }' "$www/good/dists/$repository_suite/main/binary-$arch/Packages" >"$index/Packages"
 gzip -9 --no-name --stdout "$index/Packages" >"$index/Packages.gz"
 xz --threads=1 --stdout "$index/Packages" >"$index/Packages.xz"
-[ "$(stat -c %s "$index/Packages")" = "$(stat -c %s "$www/good/dists/$suite/main/binary-$arch/Packages")" ] &&
-  [ "$(cmp -l "$index/Packages" "$www/good/dists/$suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
+[ "$(stat -c %s "$index/Packages")" = "$(stat -c %s "$www/good/dists/$repository_suite/main/binary-$arch/Packages")" ] &&
+  [ "$(cmp -l "$index/Packages" "$www/good/dists/$repository_suite/main/binary-$arch/Packages" | wc -l)" -eq 1 ] ||
   { echo "tampering with the Packages index did not change exactly one byte" >&2; exit 1; }
 
 http_log=$(new_log apt-http-server)
@@ -221,7 +240,7 @@ offers() { # architecture, then package=sha256 or package= for any
       { named = summed = 0
         for (i = 1; i <= NF; i++) { if ($i == "Package: " package) named = 1; if (sum == "" || $i == "SHA256: " sum) summed = 1 }
         if (named && summed) found = 1 }
-      END { exit !found }' "$www/good/dists/$suite/main/binary-$1/Packages" || return 1
+      END { exit !found }' "$www/good/dists/$repository_suite/main/binary-$1/Packages" || return 1
   done
 }
 for index_arch in amd64 arm64; do
@@ -286,7 +305,7 @@ update_verified() { # repository name
   local output status=0
   output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
   grep -E "^[EW]:" <<<"$output" | sed 's/^/    /'
-  [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${suite}_InRelease" ] &&
+  [ "$status" -eq 0 ] && [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_$1_dists_${repository_suite}_InRelease" ] &&
     ! grep -qE "^[EW]:" <<<"$output"
 }
 installed_version_is() { # package, version
@@ -307,7 +326,9 @@ guide_commands_install() {
   commands=$(doc_block docs/guide-installation.md guide-apt-install) || return 1
   printf 'Y\n' | bounded 900 "${in_root[@]}" sh -c "cd $download && $commands" >"$log" 2>&1 || status=$?
   local fetched
-  fetched=$(sed -n 's|^Need to get \(.*\) of archives\.$|\1|p' "$log" | sed 's|/| of |')
+  # apt 2.6 (Debian 12) says "Need to get A/B of archives.", apt 3.0 (13) "Download size: B".
+  fetched=$(sed -n -e 's|^Need to get \(.*\) of archives\.$|\1|p' -e 's|^ *Download size: \(.*\)$|\1|p' "$log" |
+            sed 's|/| of |')
   echo "    ($(grep -c '^Unpacking ' "$log" || true) packages installed in $((SECONDS - start)) s, fetched ${fetched:-nothing})"
   grep -E "^[EW]:" "$log" | sed 's/^/    /'
   [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$log" || { tail -n 20 "$log" | sed 's/^/    /'; false; }
@@ -316,14 +337,23 @@ guide_commands_install() {
 same_commands_in_readme() {
   [ "$(doc_block README.md readme-apt-install)" = "$(doc_block docs/guide-installation.md guide-apt-install)" ]
 }
-# The guide's command that removes the program, as written; apt asks first.
-guide_command_removes() {
-  local commands
-  commands=$(doc_block docs/guide-installation.md guide-apt-remove) || return 1
-  printf 'Y\n' | bounded 300 "${in_root[@]}" sh -c "$commands" \
-    >"$work/guide-remove.log" 2>&1 &&
-    ! "${in_root[@]}" dpkg-query -W -f='${Status}' dosivane 2>/dev/null | grep -q 'ok installed' ||
-    { tail -n 20 "$work/guide-remove.log" | sed 's/^/    /'; false; }
+# A block of the guide's commands, as written, run by root in the root's
+# download folder; apt asks before it installs or removes anything, and each
+# apt asking is answered yes (each reads its answers whole from the pipe).
+# Succeeds when the commands do, and apt says nothing that is an error or a
+# warning.
+guide_block_runs() { # name of the block, log
+  local commands status=0
+  commands=$(doc_block docs/guide-installation.md "$1") || return 1
+  { yes Y 2>/dev/null || true; } |
+    bounded 600 "${in_root[@]}" sh -c "cd /root/Téléchargements && $commands" >"$2" 2>&1 || status=$?
+  grep -E "^[EW]:" "$2" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && ! grep -qE "^[EW]:" "$2" || { tail -n 20 "$2" | sed 's/^/    /'; false; }
+}
+# The packages installed in the root, one a line.
+installed_packages() {
+  "${in_root[@]}" dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' |
+    awk '$1 ~ /^.i/ { print $2 }' | LC_ALL=C sort
 }
 # The keyring file is the published keyring, and now belongs to the package.
 keyring_from_package() {
@@ -341,12 +371,16 @@ if [ -d "$archives" ]; then cp "$archives"/*.deb "$root/var/cache/apt/archives/"
     bounded 300 "${in_root[@]}" apt-get install -y -q --no-install-recommends sudo; } >"$work/sudo.log" 2>&1 ||
   { tail -n 20 "$work/sudo.log" >&2; echo "installing sudo in the Debian root failed" >&2; exit 1; }
 
+# What a user has before following the guide, which the guide's whole
+# uninstall must give back.
+installed_packages >"$work/packages-before"
+
 echo "== the signed repository, as the installation guide installs it"
 check "the README gives the installation guide's commands" same_commands_in_readme
 check "the guide's commands install dosivane and dosivane-archive-keyring without an error or a warning" \
   guide_commands_install
 check "apt verified the repository's InRelease" \
-  [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${suite}_InRelease" ]
+  [ -f "$root/var/lib/apt/lists/127.0.0.1:${port}_good_dists_${repository_suite}_InRelease" ]
 check "dosivane $version is installed, with its dependencies from Debian" installed_version_is dosivane "$version"
 check "dosivane-archive-keyring $version is installed" installed_version_is dosivane-archive-keyring "$version"
 check "the installed program starts and stays up on the offscreen platform" program_stays_up
@@ -357,7 +391,7 @@ mkdir -p "$archives.new"
 find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' ! -name 'dosivane*' -exec cp {} "$archives.new/" \;
 rm -rf "$archives"
 mv "$archives.new" "$archives"
-check "the guide's command removes dosivane" guide_command_removes
+# The program goes, the keyring package stays for the repositories below.
 "${in_root[@]}" apt-get purge -y -q dosivane >/dev/null 2>&1 || echo "purging dosivane failed" >&2
 
 echo "== a change of key"
@@ -367,7 +401,9 @@ check "apt-get update accepts the next release, signed by the new key, which the
 keyring=$root/usr/share/keyrings/dosivane-archive-keyring.gpg
 cp "$work/current-key.gpg" "$keyring"
 use_repository new-key
-check "with the current key alone, apt-get update refuses the release signed by the new key" update_refused 'NO_PUBKEY'
+# gpgv (Debian 12) says NO_PUBKEY, sqv (Debian 13) "Missing key".
+check "with the current key alone, apt-get update refuses the release signed by the new key" \
+  update_refused 'NO_PUBKEY|Missing key'
 cp "$www/good/dosivane-archive-keyring.gpg" "$keyring"
 
 echo "== the tampered index"
@@ -382,6 +418,74 @@ echo "== the unsigned repository"
 use_repository unsigned
 check "apt-get update refuses the unsigned repository" update_refused 'is not signed'
 check "apt does not install dosivane from it" install_refused dosivane
+
+echo "== one PC without the repository, as the installation guide installs it"
+# The repository as the guide left it, and the package file downloaded
+# beside the published files.
+use_repository good
+bounded 300 "${in_root[@]}" apt-get update -q >/dev/null 2>&1 || echo "apt-get update failed" >&2
+cp "$host_deb" "$root/root/Téléchargements/"
+check "the guide's apt install ./dosivane_${version}_$arch.deb installs it without an error or a warning" \
+  guide_block_runs "guide-deb-$arch" "$work/guide-deb.log"
+check "dosivane $version is installed from the file" installed_version_is dosivane "$version"
+check "and starts and stays up on the offscreen platform" program_stays_up
+# The other architecture's command cannot run on this machine: it is the
+# same command, for the other architecture's package, which is one of those
+# given when one is.
+other_arch=$([ "$arch" = amd64 ] && echo arm64 || echo amd64)
+other_command_is_the_same() {
+  local other given
+  other=$(doc_block docs/guide-installation.md "guide-deb-$other_arch") || return 1
+  [ "${other//_$other_arch.deb/_$arch.deb}" = "$(doc_block docs/guide-installation.md "guide-deb-$arch")" ] || return 1
+  for given in "${debs[@]}"; do
+    [ "$(dpkg-deb --field "$given" Architecture)" != "$other_arch" ] ||
+      [[ $other == *" ./$(basename "$given")" ]] || { echo "    $other does not name $(basename "$given")"; return 1; }
+  done
+}
+check "the guide's $other_arch command is the same for the $other_arch package" other_command_is_the_same
+
+echo "== the installation guide's whole uninstall"
+nothing_of_dosivane_left() {
+  local left=""
+  for package in dosivane dosivane-archive-keyring; do
+    "${in_root[@]}" dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null | grep -q '^.[^n]' &&
+      left+=" the package $package;"
+  done
+  for file in /etc/apt/sources.list.d/dosivane.sources /usr/share/keyrings/dosivane-archive-keyring.gpg; do
+    [ ! -e "$root$file" ] || left+=" $file;"
+  done
+  ! compgen -G "$root/var/lib/apt/lists/127.0.0.1[:_]*" >/dev/null || left+=" the repository's lists;"
+  [ -z "$left" ] || { echo "    left behind:$left"; return 1; }
+}
+# apt installs the packages that dosivane's dependencies recommend, and
+# autoremove keeps those that a package of the system recommends too (apt
+# recommends ca-certificates, for one): what is left of the installation
+# is only such packages, none of dosivane's own dependencies, and nothing
+# that autoremove would still remove.
+nothing_installed_for_dosivane_alone() {
+  local own extra removable
+  installed_packages >"$work/packages-after"
+  extra=$(comm -13 "$work/packages-before" "$work/packages-after" | paste -sd ' ')
+  [ -z "$extra" ] || echo "    kept by apt, which the system's packages recommend: $extra"
+  own=$(comm -13 "$work/packages-before" "$work/packages-after" | sed 's/:.*//' |
+        grep -xE 'libqt6.*|qt6-.*|fonts-liberation2' | paste -sd ' ')
+  removable=$("${in_root[@]}" apt-get -s autoremove 2>&1 | sed -n 's/^Remv \([^ ]*\).*/\1/p' | paste -sd ' ')
+  [ -z "$own" ] || echo "    still installed: $own"
+  [ -z "$removable" ] || echo "    autoremove would still remove: $removable"
+  [ -z "$own" ] && [ -z "$removable" ] && [ -z "$(comm -23 "$work/packages-before" "$work/packages-after")" ]
+}
+update_says_nothing_of_dosivane() {
+  local output status=0
+  output=$(bounded 300 "${in_root[@]}" apt-get update 2>&1) || status=$?
+  grep -E "^[EW]:|127\.0\.0\.1" <<<"$output" | sed 's/^/    /'
+  [ "$status" -eq 0 ] && ! grep -qE "^[EW]:|127\.0\.0\.1" <<<"$output"
+}
+check "the guide's uninstall commands run without an error or a warning" \
+  guide_block_runs guide-apt-remove "$work/guide-uninstall.log"
+check "they leave neither package, nor the sources file, nor the key, nor the repository's lists" nothing_of_dosivane_left
+check "the dependencies installed for dosivane alone went too, and none of the packages from before" \
+  nothing_installed_for_dosivane_alone
+check "apt-get update then says nothing of the repository, and warns of nothing" update_says_nothing_of_dosivane
 
 echo "apt repository test: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

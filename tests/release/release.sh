@@ -98,7 +98,7 @@ release_in() { # folder, umask, then the release's environment as NAME=VALUE...,
   shift
   (umask "$mask" && git clone --quiet --no-local "$PWD" "$folder" && git -C "$folder" checkout --quiet "$commit")
   echo "test-release: release of $* in $folder (umask $mask, ${environment[*]%%=*})"
-  (cd "$folder" && umask "$mask" && env "${environment[@]}" bash tools/release/release.sh "$@") 2>&1 | tee "$folder.log"
+  (cd "$folder" && umask "$mask" && env "${environment[@]}" bash tools/release/release.sh --test-release "$@") 2>&1 | tee "$folder.log"
 }
 first=$work/first/dosivane second=$work/b/un/autre/dossier/dosivane-bis
 release_in "$first" 022 TZ=UTC LC_ALL=C.UTF-8 LANG=C.UTF-8 -- amd64 arm64 windows web source
@@ -109,6 +109,40 @@ release_in "$second" 077 TZ=Pacific/Auckland LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
   "${token_signing[@]}" -- "${compare[@]}"
 
 dist=$first/dist/$version
+
+# --- What the release refuses -----------------------------------------------------
+
+# Without --test-release, the placeholder address and contact of
+# CMakeLists.txt stop the release before it builds anything.
+refuses_placeholders() {
+  local status=0
+  (cd "$first" && bash tools/release/release.sh amd64) >"$work/placeholders.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && grep -q 'placeholder' "$work/placeholders.log" && grep -qF -- --test-release "$work/placeholders.log" ||
+    { sed 's/^/    /' "$work/placeholders.log"; false; }
+}
+check "without --test-release, the release refuses the placeholder address and contact of CMakeLists.txt" \
+  refuses_placeholders
+# A package it needs missing (dpkg-query, first on the PATH, says that
+# apt-utils is not installed): the release names it, says how to install
+# it and stops, and runs neither apt-get nor sudo (stand-ins that record
+# their call).
+installs_nothing() {
+  local fake=$work/fake-bin status=0
+  mkdir -p "$fake"
+  printf '#!/bin/sh\nfor a; do [ "$a" = apt-utils ] && exit 1; done\nexec /usr/bin/dpkg-query "$@"\n' >"$fake/dpkg-query"
+  printf '#!/bin/sh\necho "$0 $*" >>"%s"\nexit 1\n' "$work/installers.log" >"$fake/apt-get"
+  cp "$fake/apt-get" "$fake/sudo"
+  chmod +x "$fake"/*
+  (cd "$first" && PATH=$fake:$PATH bash tools/release/release.sh --test-release amd64) >"$work/missing.log" 2>&1 || status=$?
+  [ "$status" -ne 0 ] && grep -q 'missing Debian packages: apt-utils$' "$work/missing.log" &&
+    grep -q '^  apt-get install --no-install-recommends apt-utils$' "$work/missing.log" && [ ! -e "$work/installers.log" ] ||
+    { sed 's/^/    /' "$work/missing.log" "$work/installers.log" 2>/dev/null; false; }
+}
+check "with a package missing, the release names it, says how to install it, installs nothing and stops" installs_nothing
+check "the release printed the MSI's ProductCode" \
+  grep -qF "ProductCode is $(msiinfo export "$dist/Dosivane-$version-x64.msi" Property | tr -d '\r' |
+                             awk -F '\t' '$1 == "ProductCode" { print $2 }') (Dosivane $version)" "$first.log"
+
 # The files to compare: all but the OpenPGP signatures, which are never the
 # same twice; when only some packages were made again, those packages alone
 # (the checksums, the key beside them and the repository then list fewer).
@@ -257,6 +291,25 @@ as_documented() { # folder, document, block: the block's commands run there
     osslsigncode() { command osslsigncode \"\$@\" -CAfile '$work/codesign.pem'; }
     $commands" >"$work/documented.log" 2>&1) || { sed 's/^/    /' "$work/documented.log"; false; }
 }
+# The guide's gpgv and sha256sum commands in a folder, in a locale (a French
+# system's, fr_FR.UTF-8, or an English one's), succeed or fail as expected
+# and print each of the phrases that the guide quotes, as code, for that
+# outcome on such a system.
+checked_as_the_guide_says() { # folder, locale, expected outcome (good or bad), phrases...
+  local folder=$1 locale=$2 outcome=$3 commands status=0 phrase
+  shift 3
+  commands=$(doc_block docs/guide-installation.md guide-check-files) || return 1
+  (cd "$folder" && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE HOME="$work/user" LANG="$locale" bash -c "set -e
+    $commands" >"$work/documented.log" 2>&1) || status=$?
+  { [ "$outcome" = good ] && [ "$status" -eq 0 ]; } || { [ "$outcome" = bad ] && [ "$status" -ne 0 ]; } ||
+    { echo "    exit status $status"; sed 's/^/    /' "$work/documented.log"; return 1; }
+  for phrase in "$@"; do
+    grep -qF -- "$phrase" "$work/documented.log" ||
+      { echo "    no '$phrase' in:"; sed 's/^/    /' "$work/documented.log"; return 1; }
+    grep -oE '`[^`]+`' docs/guide-installation.md | grep -qF -- "$phrase" ||
+      { echo "    the guide does not quote '$phrase'"; return 1; }
+  done
+}
 fingerprint_shown() {
   as_documented "$work/download" docs/guide-installation.md guide-fingerprint &&
     tr -d ' ' <"$work/documented.log" | grep -qF "$DOSIVANE_GPG_KEY"
@@ -267,6 +320,27 @@ for folder in "$dist" "$work/download"; do
   check "in ${folder#"$work"/}: the installation guide's gpgv and sha256sum commands" \
     as_documented "$folder" docs/guide-installation.md guide-check-files
 done
+# What a French system prints, and an English one, for good files, for a
+# changed MSI and for a changed SHA256SUMS.
+mkdir "$work/changed-msi" "$work/changed-sums"
+cp "$work/download"/* "$work/changed-msi/"
+cp "$work/download"/* "$work/changed-sums/"
+changed_copy "$work/download/Dosivane-$version-x64.msi" "$work/changed-msi/Dosivane-$version-x64.msi"
+changed_copy "$work/download/SHA256SUMS" "$work/changed-sums/SHA256SUMS"
+check "in French, the guide's commands print « Bonne signature » and « Réussi », as the guide quotes them" \
+  checked_as_the_guide_says "$work/download" fr_FR.UTF-8 good "gpgv: Bonne signature de «" \
+    "Dosivane-$version-x64.msi: Réussi"
+check "in French, a changed MSI prints « Échec »" \
+  checked_as_the_guide_says "$work/changed-msi" fr_FR.UTF-8 bad "Échec"
+check "in French, a changed SHA256SUMS prints « MAUVAISE signature »" \
+  checked_as_the_guide_says "$work/changed-sums" fr_FR.UTF-8 bad "MAUVAISE signature"
+english_outcomes() {
+  checked_as_the_guide_says "$work/download" C.UTF-8 good "Good signature" "OK" &&
+    checked_as_the_guide_says "$work/changed-msi" C.UTF-8 bad "FAILED" &&
+    checked_as_the_guide_says "$work/changed-sums" C.UTF-8 bad "BAD signature"
+}
+check "in English, Good signature and OK, then FAILED and BAD signature for the changed files, as the guide quotes them" \
+  english_outcomes
 check "in download: the installation guide's gpg command shows the release's fingerprint" fingerprint_shown
 check "in download: the installation guide's osslsigncode verify commands" \
   as_documented "$work/download" docs/guide-installation.md guide-check-signature

@@ -7,7 +7,8 @@
 #
 # nginx runs from Debian's own package, unpacked into the cache rather than
 # installed, so that no system service is started or left behind; it runs on
-# a free port of 127.0.0.1 and is stopped by its process id.
+# a free port of 127.0.0.1 and is stopped by its process id. Then the guide's
+# way of trying the page on a computer, python3 -m http.server 8000, as written.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
@@ -82,5 +83,23 @@ done
 for file in index.html service-worker.js dosivane.wasm; do
   check "browsers revalidate $file" [ "$(header "$file" cache-control)" = no-cache ]
 done
+
+# The guide's way of trying the page on a computer, as written there, in the
+# site's folder: Python's own server on port 8000 serves the page and its
+# guide. It runs in the background, stopped by its process id.
+try_server_pid=
+stop_try_server() { [ -z "$try_server_pid" ] || kill "$try_server_pid" 2>/dev/null || true; }
+trap 'stop_try_server; stop' EXIT
+try_log=$(new_log guide-http-server)
+try_commands=$(doc_block docs/guide-installation.md guide-http-server)
+(cd "$site" && exec bash -c "exec $try_commands") >"$try_log" 2>&1 &
+try_server_pid=$!
+serves_the_page() {
+  curl -sf http://localhost:8000/ | cmp -s - "$site/index.html" &&
+    curl -sf http://localhost:8000/guide-installation.html | cmp -s - "$site/guide-installation.html"
+}
+check "the guide's python3 -m http.server 8000 serves the page and the guide at http://localhost:8000/" \
+  within --log "$try_log" 20 serves_the_page
+stop_try_server
 echo "web server test: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -12,7 +12,11 @@
 #   programs with the project's address and contact; the shortcut starts the
 #   program, whose main window shows and closes;
 # - it uninstalls silently and leaves nothing of it behind;
-# - a later build with the same first three version fields replaces it.
+# - a later build with the same first three version fields replaces it, and
+#   is replaced by it in turn; a later version in the first three fields
+#   refuses the older one (1603);
+# - the installation guide's commands, as written there, run by wine's cmd,
+#   and the codes it lists are the MSI's.
 # Prints one "ok - " or "FAILED - " line a check, then the counts; exits
 # with 1 when a check failed.
 #
@@ -162,7 +166,7 @@ trap 'exit 1' INT TERM HUP
 
 # Xvfb on a display number picked at random, with an authorization cookie;
 # another number when that one is taken. -noreset: see start_display in
-# tools/setup.sh.
+# tools/lib/packages.sh.
 export XAUTHORITY=$work/Xauthority
 xvfb_log=$(new_log xvfb)
 for _ in 1 2 3 4 5; do
@@ -257,7 +261,9 @@ licences_installed() {
 # Each run keeps a verbose log, of its own unless the command names one. A
 # run refused with 1618, another installation still running (the one before,
 # ending), is tried again for up to a minute, as deployment tools do; one
-# that fails says its exit status and shows the end of its log.
+# that fails says its exit status and shows the end of its log. Wine hands
+# a program's exit status to bash in its low 8 bits only: 1618 arrives as 82,
+# 1603 as 67.
 msiexec_runs=0
 msiexec() {
   local own_log=$work/msiexec.$((msiexec_runs += 1)).log log status arguments=("$@") i tries=0
@@ -267,7 +273,7 @@ msiexec() {
   done
   [ "$log" != "$own_log" ] || arguments+=(/l*v "$(windows_path "$own_log")")
   while status=0; "$wine" msiexec "${arguments[@]}" >>"$work/msiexec.log" 2>&1 || status=$?
-        [ "$status" -eq 1618 ] && [ $((tries += 1)) -le 30 ]; do
+        [ "$status" -eq $((1618 % 256)) ] && [ $((tries += 1)) -le 30 ]; do
     sleep 2
   done
   [ "$status" -eq 0 ] && return 0
@@ -275,21 +281,60 @@ msiexec() {
   tail -n 15 "$log" 2>/dev/null | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' >&2
   return "$status"
 }
-# A command of the installation guide, as written there, in the MSI's folder
-# (wine's msiexec takes the relative name as Windows' does); the guide's text
-# is a Windows command line, which expands no wildcard.
-guide_command() { # name of the guide's block
+# Windows commands as a batch file run by wine's cmd, which end by echoing
+# %ERRORLEVEL%, msiexec's whole exit status through start /wait: the batch's
+# output must end with the expected one. A run refused with 1618 is tried
+# again, as msiexec() does.
+batch_ends_with_status() { # name, commands, expected exit status
+  local status tries=0
+  printf '%s\r\n' "$2" >"$work/$1.bat"
+  while "$wine" cmd /c "$(windows_path "$work/$1.bat")" >"$work/$1.out" 2>&1
+        status=$(tr -d '\r' <"$work/$1.out" | grep -E '^[0-9]+$' | tail -n 1)
+        [ "$status" = 1618 ] && [ $((tries += 1)) -le 30 ]; do
+    sleep 2
+  done
+  [ "$status" = "$3" ] || { echo "  the commands printed the exit status '${status:-none}':" >&2
+                            tr -d '\r' <"$work/$1.out" | tail -n 10 | sed 's/^/    /' >&2; return 1; }
+}
+# The installation guide's Windows commands, as written there; the guide's
+# MSI folder, C:\Dosivane, holds the MSI (and the log the install writes).
+# The guide's PowerShell commands (Get-AuthenticodeSignature, Get-FileHash,
+# Get-WinEvent) and its group-policy steps are not run: wine has no
+# PowerShell, no Application event log that Windows Installer writes to and
+# no Active Directory.
+guide_folder=$WINEPREFIX/drive_c/Dosivane
+mkdir -p "$guide_folder"
+cp "$msi" "$guide_folder/"
+guide_commands() { # name of the guide's block, expected exit status
   local commands
   commands=$(doc_block docs/guide-installation.md "$1") || return 1
-  (cd "$out" && set -f && eval "$commands")
+  batch_ends_with_status "$1" "$commands" "$2"
 }
-installation_logged() { [ -s "$out/dosivane-installation.log" ]; }
+installation_logged() { [ -s "$guide_folder/dosivane-installation.log" ]; }
 
+# The codes the guide gives: the upgrade code, in upper case as Windows
+# Installer wants it, is the MSI's property and its Upgrade table's; the
+# product code of this version is the MSI's, and the guide's msiinfo command
+# prints it.
 product_code=$(property "$msi" ProductCode)
-rm -f "$out/dosivane-installation.log"
-check "the installation guide's msiexec /i $(basename "$msi") /qn /norestart /l*v … exits with 0" \
-  guide_command guide-msi-install
-check "and writes the installation's log the guide names" installation_logged
+upgrade_code=$(property "$msi" UpgradeCode)
+upgrade_code_is_upper_case_everywhere() {
+  local rows
+  rows=$(msiinfo export "$msi" Upgrade | tr -d '\r' | tail -n +4 | cut -f 1 | sort -u)
+  [[ $upgrade_code =~ ^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$ ]] && [ "$rows" = "$upgrade_code" ] &&
+    grep -qF "\`$upgrade_code\`" docs/guide-installation.md ||
+    { echo "  UpgradeCode property: $upgrade_code; Upgrade table: $(echo $rows)" >&2; return 1; }
+}
+check "the UpgradeCode, $upgrade_code, is upper case in the property and the Upgrade table, and the guide's" \
+  upgrade_code_is_upper_case_everywhere
+check "the guide lists $product_code as the product code of $version" \
+  grep -qxF "| $version | \`$product_code\` |" docs/guide-installation.md
+check "the guide's msiinfo command prints the MSI's product code" \
+  sh -c "cd '$out' && $(doc_block docs/guide-installation.md guide-msi-product-code) | tr -d '\r' | grep -qx 'ProductCode.$product_code'"
+
+check "the installation guide's cd, start /wait msiexec /i $(basename "$msi") /qn /norestart /l*v … print the exit status 0" \
+  guide_commands guide-msi-install 0
+check "and write the installation's log the guide names" installation_logged
 check "C:\\Program Files\\Dosivane\\dosivane.exe is installed, the same as the zip's" \
   cmp -s "$install_dir/dosivane.exe" "$portable/dosivane.exe"
 check "the licence files are installed in C:\\Program Files\\Dosivane\\licences" licences_installed
@@ -347,42 +392,73 @@ nothing_left() {
   "$wine" reg query 'HKLM\Software\Dosivane' >/dev/null 2>&1 && left+=" HKLM\\Software\\Dosivane;"
   [ -z "$left" ] || { echo "  left behind:$left" >&2; return 1; }
 }
-check "the installation guide's msiexec /x $(basename "$msi") /qn /norestart exits with 0" guide_command guide-msi-remove
+check "the installation guide's cd, start /wait msiexec /x $(basename "$msi") /qn /norestart print the exit status 0" \
+  guide_commands guide-msi-remove 0
 check "the uninstall removes the program's folder, the shortcut and the entry in the list of programs" nothing_left
 
 # --- Upgrade ----------------------------------------------------------------
 
-# The package of the next build, 1.0.0.1 after 1.0.0.0: the same package
-# with a new product code, a new package code and the next version in the
+# Packages of other versions, 1.0.0.1 and 1.0.1.0 after 1.0.0.0: the same
+# package with a new product code, a new package code and that version in the
 # properties and the upgrade rules, as tools/packaging/package-windows.sh makes it.
+# Its product code goes to $work/code-VERSION.
 next=${version%.*}.$((${version##*.} + 1))
-newer=$work/Dosivane-$next-x64.msi
-make_newer_package() {
-  local code package
+later=$(echo "$version" | awk -F. '{ print $1 "." $2 "." $3 + 1 "." $4 }')
+make_package() { # version
+  local code package file=$work/Dosivane-$1-x64.msi
   code="{$(tr a-f A-F </proc/sys/kernel/random/uuid)}"
   package="{$(tr a-f A-F </proc/sys/kernel/random/uuid)}"
-  cp "$msi" "$newer"
-  msiinfo export "$newer" Property |
-    awk -v code="$code" -v next_version="$next" 'BEGIN { FS = OFS = "\t" }
-      $1 == "ProductCode" { $2 = code "\r" } $1 == "ProductVersion" { $2 = next_version "\r" } { print }' \
+  cp "$msi" "$file"
+  msiinfo export "$file" Property |
+    awk -v code="$code" -v other_version="$1" 'BEGIN { FS = OFS = "\t" }
+      $1 == "ProductCode" { $2 = code "\r" } $1 == "ProductVersion" { $2 = other_version "\r" } { print }' \
     >"$work/Property.idt"
-  msiinfo export "$newer" Upgrade | sed "s/\t${version//./\\.}\t/\t$next\t/" >"$work/Upgrade.idt"
-  (cd "$work" && msibuild "$newer" -i Property.idt -i Upgrade.idt -s "Dosivane $next" Dosivane "x64;1036" "$package") &&
-    [ "$(property "$newer" ProductVersion)" = "$next" ] && echo "$code" >"$work/newer-code"
+  msiinfo export "$file" Upgrade | sed "s/\t${version//./\\.}\t/\t$1\t/" >"$work/Upgrade.idt"
+  (cd "$work" && msibuild "$file" -i Property.idt -i Upgrade.idt -s "Dosivane $1" Dosivane "x64;1036" "$package") &&
+    [ "$(property "$file" ProductVersion)" = "$1" ] && echo "$code" >"$work/code-$1"
 }
-check "a package of the next build, $next, can be made from this one" make_newer_package
-newer_code=$(cat "$work/newer-code" 2>/dev/null || true)
-install_over_the_installed_version() {
-  msiexec /i "$(windows_path "$msi")" /qn /norestart && listed_as "$product_code" "$version" &&
-    msiexec /i "$(windows_path "$newer")" /qn /norestart
+make_packages() { make_package "$next" && make_package "$later"; }
+check "packages of $next and $later can be made from this one" make_packages
+next_code=$(cat "$work/code-$next" 2>/dev/null || true)
+later_code=$(cat "$work/code-$later" 2>/dev/null || true)
+install_over() { # installed package, then the package installed over it
+  msiexec /i "$(windows_path "$1")" /qn /norestart && msiexec /i "$(windows_path "$2")" /qn /norestart
 }
-replaced() {
-  listed_as "$newer_code" "$next" && [ -f "$install_dir/dosivane.exe" ] && one_shortcut_to_the_program
+only_listed() { # product code, version: the one entry, and the program installed
+  listed_as "$1" "$2" && [ -f "$install_dir/dosivane.exe" ] && one_shortcut_to_the_program
 }
-uninstall_leaves_nothing() { msiexec /x "$(windows_path "$newer")" /qn /norestart && nothing_left; }
-check "installing $next over $version exits with 0" install_over_the_installed_version
-check "$next replaces $version: one entry in the list of programs, $next's, and the program installed" replaced
-check "uninstalling $next leaves nothing of either behind" uninstall_leaves_nothing
+check "installing $next over $version exits with 0" install_over "$msi" "$work/Dosivane-$next-x64.msi"
+check "$next replaces $version: one entry in the list of programs, $next's, and the program installed" \
+  only_listed "$next_code" "$next"
+# Windows Installer compares the first three fields of versions only: the
+# guide says that a package differing in the fourth field alone replaces the
+# installed one both ways.
+check "installing $version over $next exits with 0" msiexec /i "$(windows_path "$msi")" /qn /norestart
+check "$version replaces $next, the fourth field being ignored: one entry, $version's" \
+  only_listed "$product_code" "$version"
+check "the installation guide's start /wait msiexec /x {product code} /qn /norestart prints the exit status 0" \
+  guide_commands guide-msi-remove-product-code 0
+check "and leaves nothing of $version or $next behind" nothing_left
+
+# An older version than the installed one, in the first three fields, is
+# refused with 1603: the installed version is found as a newer one and the
+# launch condition stops the install. Windows shows and logs the condition's
+# message, which the guide quotes; wine does neither, so the package's own
+# condition is read.
+refused_as_older() {
+  batch_ends_with_status refused "start /wait msiexec /i $(windows_path "$msi") /qn /norestart /l*v $(windows_path "$work/refused.log")
+echo %ERRORLEVEL%" 1603 &&
+    grep -qaF "WIX_DOWNGRADE_DETECTED = $later_code" "$work/refused.log" &&
+    msiinfo export "$msi" LaunchCondition | tr -d '\r' |
+      grep -qxF "NOT WIX_DOWNGRADE_DETECTED"$'\t'"Une version plus récente de Dosivane est déjà installée." &&
+    grep -qF "« Une version plus récente de Dosivane est déjà installée »" docs/guide-installation.md
+}
+check "installing $later over $version exits with 0" install_over "$msi" "$work/Dosivane-$later-x64.msi"
+check "installing $version over $later exits with 1603, stopped by the launch condition whose message the guide quotes" \
+  refused_as_older
+check "$later stays installed" only_listed "$later_code" "$later"
+uninstall_leaves_nothing() { msiexec /x "$(windows_path "$work/Dosivane-$later-x64.msi")" /qn /norestart && nothing_left; }
+check "uninstalling $later leaves nothing behind" uninstall_leaves_nothing
 
 echo "windows packages: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -23,9 +23,10 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 )
 # Building the web page and its site: Debian's emscripten (which brings its
 # clang, binaryen, node and acorn) for the core, fonttools and brotli for the
-# carried font.
+# carried font, python3-markdown for the installation guide in HTML.
 DOSIVANE_WEB_PACKAGES=(
-  emscripten cmake ninja-build python3 python3-fonttools python3-brotli fonts-liberation2 git xz-utils zip
+  emscripten cmake ninja-build python3 python3-fonttools python3-brotli python3-markdown fonts-liberation2 git
+  xz-utils zip
 )
 # Testing the web page: Debian's chromium and firefox-esr (on an Xvfb
 # display), driven by puppeteer-core from npm, and WebKitGTK's MiniBrowser
@@ -67,11 +68,22 @@ missing_packages() {
   done
 }
 
+# Under DOSIVANE_INSTALL_NOTHING (the release command's), the helpers below
+# install nothing: they name what is missing and fail.
+refuse_to_install() { # what is missing, then the commands that would install it
+  echo "missing: $1; nothing is installed here (DOSIVANE_INSTALL_NOTHING): install it as root with" >&2
+  shift
+  printf '  %s\n' "$@" >&2
+  return 1
+}
+
 # Installs the named packages that dpkg does not know as installed.
 install_missing() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
+  [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+    refuse_to_install "${missing[*]}" "apt-get install --no-install-recommends ${missing[*]}"
   echo "Installing: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
@@ -91,6 +103,9 @@ install_arm64_packages() {
   local missing
   mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
+  [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+    refuse_to_install "${missing[*]}" "dpkg --add-architecture arm64" "apt-get update" \
+      "apt-get install --no-install-recommends ${missing[*]}"
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     echo "Adding the arm64 architecture to dpkg"
     as_root dpkg --add-architecture arm64

@@ -10,7 +10,7 @@
 # source package, and the options Qt was configured with), which the GPL and
 # the LGPL ask for; LISEZMOI.txt says it too. The project's address
 # (HOMEPAGE_URL of project() in CMakeLists.txt) and its maintainers' contact
-# (the Debian package's, CPACK_PACKAGE_CONTACT in packaging/CMakeLists.txt)
+# (DOSIVANE_CONTACT in CMakeLists.txt, the Debian package's too)
 # go into these texts and into the MSI's entry in the list of programs.
 #
 # Reproducible: the same program and version give the same bytes. The MSI's
@@ -59,9 +59,9 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
 
 # What the texts and the MSI say of the project and of its Qt.
 homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
-contact=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\([^"]*\)")$/\1/p' packaging/CMakeLists.txt)
+contact=$(sed -n 's/^set(DOSIVANE_CONTACT "\([^"]*\)")$/\1/p' CMakeLists.txt)
 [ -n "$homepage" ] && [ -n "$contact" ] ||
-  fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no CPACK_PACKAGE_CONTACT in packaging/CMakeLists.txt"
+  fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no DOSIVANE_CONTACT there"
 commit=$(git rev-parse HEAD 2>/dev/null) || commit="inconnue (paquet construit hors d'un dépôt git)"
 qt_version=$(sed -n 's/^QT_VERSION = //p' "$qt/mkspecs/qconfig.pri" 2>/dev/null)
 qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/dev/null) || true
@@ -93,8 +93,10 @@ at_commit_time() {
   TZ=UTC faketime -f "@$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" "$@"
 }
 # Codes derived from the upgrade code and the version (name-based UUIDs):
-# each version has its own, and every build of one version the same.
-upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9a-f-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
+# each version has its own, and every build of one version the same. The
+# upgrade code is written in upper case, as Windows Installer wants its GUIDs.
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' packaging/windows/dosivane.wxs)
+[ -n "$upgrade_code" ] || fail "no upper-case UpgradeCode in packaging/windows/dosivane.wxs"
 derived_code() { # what
   python3 -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
     "$upgrade_code" "$1 $version"

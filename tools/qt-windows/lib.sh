@@ -62,6 +62,9 @@ configure_with_qt() {
 fetch_qt_source() { # work, version
   local work=$1 version=$2
   if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
+    [ -z "${DOSIVANE_INSTALL_NOTHING:-}" ] ||
+      refuse_to_install "a deb-src entry for qt6-base's source, which building Qt for Windows fetches" \
+        "tools/qt-windows/build.sh   (adds one for the system's mirror, then builds Qt into the cache)"
     local mirror suite
     suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
     mirror=$(debian_mirror "$suite")

@@ -52,7 +52,12 @@ suite=bookworm
 component=main
 architectures=(amd64 arm64)
 keyring_name=dosivane-archive-keyring
-placeholder_uri=https://dosivane.invalid/apt/
+# The address in the sources file, which the user replaces with the one the
+# repository is published at: the project's own (HOMEPAGE_URL of project() in
+# CMakeLists.txt), apt/ under it.
+homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+[ -n "$homepage" ] || { echo "apt-repository: no HOMEPAGE_URL in project() of CMakeLists.txt" >&2; exit 1; }
+placeholder_uri=${homepage%/}/apt/
 
 fail() { echo "apt-repository: $*" >&2; exit 1; }
 

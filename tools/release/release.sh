@@ -9,7 +9,18 @@
 #   dosivane-archive-keyring.gpg, the public key that checks it)
 #   apt/                                                      a Debian repository of both .deb
 #
-#   tools/release/release.sh [PACKAGE...]    PACKAGE: amd64 arm64 windows web source (default: all)
+#   tools/release/release.sh [--test-release] [PACKAGE...]
+#     PACKAGE: amd64 arm64 windows web source (default: all)
+#
+# It installs nothing and changes nothing on the machine outside the
+# checkout: when a Debian package it needs is missing (or dpkg lacks the
+# arm64 architecture), it names what is missing, says how to install it and
+# stops (tools/test.sh installs all of it).
+#
+# The project's address and contact (HOMEPAGE_URL and DOSIVANE_CONTACT in
+# CMakeLists.txt) are placeholders in the .invalid domain until the project
+# has an address: the release refuses to make packages that carry them,
+# unless --test-release says that it will not be published.
 #
 # From a clean checkout: the packages are reproducible, the same commit giving
 # the same bytes whoever builds it, wherever and whenever (SOURCE_DATE_EPOCH
@@ -44,6 +55,11 @@ fail() { echo "release: $*" >&2; exit 1; }
 # Packages are readable by all, whatever the umask of whoever builds them.
 umask 022
 
+test_release=false
+if [ "${1:-}" = --test-release ]; then
+  test_release=true
+  shift
+fi
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(amd64 arm64 windows web source)
 wants() { [[ " ${packages[*]} " == *" $1 "* ]]; }
@@ -53,6 +69,50 @@ done
 
 [ -z "$(git status --porcelain --untracked-files=normal)" ] ||
   fail "the working tree differs from the commit: a release is made from a clean checkout"
+
+homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
+contact=$(sed -n 's/^set(DOSIVANE_CONTACT "\([^"]*\)")$/\1/p' CMakeLists.txt)
+[ -n "$homepage" ] && [ -n "$contact" ] || fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no DOSIVANE_CONTACT there"
+if grep -qE '\.invalid([/:>]|$)' <<<"$homepage"$'\n'"$contact"; then
+  $test_release ||
+    fail "the project's address ($homepage) or contact ($contact) is a placeholder: set HOMEPAGE_URL and DOSIVANE_CONTACT in CMakeLists.txt before publishing a release, or pass --test-release for one that is not published"
+  echo "release: a test release, with the placeholder address $homepage and contact $contact: not to be published"
+fi
+
+# The Debian packages each part of the release needs, all checked before
+# anything is built; none is installed here.
+signing_gpg() { [ -n "${DOSIVANE_GPG_HOME:-}" ] && [ -n "${DOSIVANE_GPG_KEY:-}" ]; }
+signing_code() { [ -n "${DOSIVANE_CODESIGN_P12:-}" ] || [ -n "${DOSIVANE_CODESIGN_PKCS11_KEY:-}" ]; }
+needed=(git coreutils)
+if wants amd64; then needed+=("${DOSIVANE_BUILD_PACKAGES[@]}" file); fi
+if wants arm64; then needed+=("${DOSIVANE_ARM64_PACKAGES[@]}"); fi
+if wants windows; then needed+=("${DOSIVANE_WINDOWS_PACKAGES[@]}"); fi
+if wants web; then needed+=("${DOSIVANE_WEB_PACKAGES[@]}"); fi
+if wants source; then needed+=(xz-utils); fi
+if wants amd64 || wants arm64; then needed+=(apt-utils dpkg-dev gnupg xz-utils gzip); fi
+if signing_gpg; then needed+=(gnupg); fi
+if signing_code && wants windows; then needed+=(osslsigncode); fi
+if signing_code && wants windows && [ -n "${DOSIVANE_CODESIGN_PKCS11_KEY:-}" ] &&
+   [ -z "${DOSIVANE_CODESIGN_PKCS11_ENGINE:-}" ]; then
+  needed+=(libengine-pkcs11-openssl)
+fi
+mapfile -t missing < <(missing_packages "${needed[@]}" | awk '!seen[$0]++')
+no_arm64=false
+if wants arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then no_arm64=true; fi
+if [ ${#missing[@]} -gt 0 ] || $no_arm64; then
+  {
+    [ ${#missing[@]} -eq 0 ] || echo "release: missing Debian packages: ${missing[*]}"
+    ! $no_arm64 || echo "release: dpkg lacks the arm64 architecture, which the arm64 package's libraries come from"
+    echo "release: it installs nothing itself; install them as root, then run it again:"
+    ! $no_arm64 || echo "  dpkg --add-architecture arm64"
+    echo "  apt-get update"
+    [ ${#missing[@]} -eq 0 ] || echo "  apt-get install --no-install-recommends ${missing[*]}"
+  } >&2
+  exit 1
+fi
+# The scripts it runs find nothing missing; should one still, it fails
+# rather than install it.
+export DOSIVANE_INSTALL_NOTHING=1
 version=$(dosivane_version)
 SOURCE_DATE_EPOCH=$(source_date_epoch)
 export SOURCE_DATE_EPOCH
@@ -61,8 +121,6 @@ work=$PWD/build/release-work
 rm -rf "$dist" "$work"
 mkdir -p "$dist" "$work"
 
-signing_gpg() { [ -n "${DOSIVANE_GPG_HOME:-}" ] && [ -n "${DOSIVANE_GPG_KEY:-}" ]; }
-signing_code() { [ -n "${DOSIVANE_CODESIGN_P12:-}" ] || [ -n "${DOSIVANE_CODESIGN_PKCS11_KEY:-}" ]; }
 if ! signing_gpg && ! signing_code; then
   echo "release: no signing keys given (DOSIVANE_GPG_KEY, DOSIVANE_CODESIGN_P12 or DOSIVANE_CODESIGN_PKCS11_KEY): the packages are unsigned"
 elif ! signing_gpg; then
@@ -91,15 +149,12 @@ debian_package() { # preset, folder, then cmake options
 }
 
 if wants amd64; then
-  install_missing "${DOSIVANE_BUILD_PACKAGES[@]}" file
   debian_package release "$work/amd64"
 fi
 if wants arm64; then
-  install_arm64_packages "${DOSIVANE_ARM64_PACKAGES[@]}"
   debian_package arm64 "$work/arm64" -DDOSIVANE_BUILD_FUZZ=OFF
 fi
 if wants windows; then
-  install_missing "${DOSIVANE_WINDOWS_PACKAGES[@]}"
   DOSIVANE_WINDOWS_QT=$(tools/qt-windows/build.sh | tail -n 1)
   export DOSIVANE_WINDOWS_QT
   cmake --preset windows -B "$work/windows" -DDOSIVANE_BUILD_TESTS=OFF -DDOSIVANE_BUILD_FUZZ=OFF >/dev/null
@@ -112,6 +167,14 @@ if wants windows; then
   # The MSI as made, before its signature, stays beside the program.
   cp "$dist/Dosivane-$version-x64.msi" "$work/windows/"
   if signing_code; then tools/release/codesign.sh "$dist/Dosivane-$version-x64.msi"; fi
+  # The codes by which Windows Installer knows this version, and every
+  # version, of Dosivane: the installation guide lists each version's
+  # product code.
+  msi_property() { msiinfo export "$work/windows/Dosivane-$version-x64.msi" Property | tr -d '\r' |
+                   awk -F '\t' -v name="$1" '$1 == name { print $2 }'; }
+  product_code=$(msi_property ProductCode)
+  upgrade_code=$(msi_property UpgradeCode)
+  [ -n "$product_code" ] && [ -n "$upgrade_code" ] || fail "the MSI's ProductCode or UpgradeCode could not be read"
 fi
 if wants web; then
   bash tools/web/site.sh
@@ -151,4 +214,7 @@ echo "release: Dosivane $version, commit $(git rev-parse --short HEAD), in $dist
 [ ! -d "$dist/apt" ] || echo "  apt/  (a Debian repository: $(find "$dist/apt" -name '*.deb' | wc -l) packages)"
 if signing_gpg; then
   echo "release: SHA256SUMS and the repository are signed by the OpenPGP key $fingerprint ($keyring)"
+fi
+if wants windows; then
+  echo "release: the MSI's ProductCode is $product_code (Dosivane $version), its UpgradeCode $upgrade_code"
 fi

@@ -11,7 +11,9 @@
 # modules of their own), the core (dosivane.js and dosivane.wasm), the boxes'
 # pictures, the carried font, the icons, a web app manifest, a service worker
 # that keeps every file for offline use after the first visit, the licence
-# texts, the source of this version of Dosivane and the installation guide.
+# texts, the source of this version of Dosivane and the installation guide as
+# a web page (tools/web/guide-html.py), whose list of the site's files is made
+# from the site itself: files put online one at a time are then put online all.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
@@ -47,19 +49,26 @@ cp LICENSE "$site/licences/COPYING.txt"
 cp /usr/share/doc/emscripten/copyright "$site/licences/emscripten.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$site/licences/Liberation-OFL.txt"
 # The source of this version, as the GPL asks of whoever distributes it
-# (tools/release/source-archive.sh), and the guide of whoever puts the site online.
+# (tools/release/source-archive.sh).
 source_archive=dosivane-$version-source.tar.xz
 tools/release/source-archive.sh "$site/$source_archive" || fail "the source archive could not be made"
-cp docs/guide-installation.md "$site/"
+guide=guide-installation.html
 
 # The service worker lists every file the page uses, so neither the source
 # archive nor the guide; its cache is named after the contents, so that a new
 # version replaces the old one.
-files=$(cd "$site" && find . -type f ! -name "$source_archive" ! -name guide-installation.md | sed 's,^\./,,' |
-  LC_ALL=C sort)
+files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | LC_ALL=C sort)
 cache_version=$( (cd "$site" && sha256sum $files) | sha256sum | cut -c1-16)
 list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"
+
+# The guide of whoever puts the site online, last: the list it gives is the
+# site's files, itself included, which must then be exactly the folder's.
+(cd "$site" && { find . -type f -printf '%P\n'; echo "$guide"; } | LC_ALL=C sort) >"$stage/files"
+/usr/bin/python3 tools/web/guide-html.py docs/guide-installation.md "$stage/files" "$site/$guide" ||
+  fail "the installation guide could not be made into $guide"
+[ "$(cd "$site" && find . -type f -printf '%P\n' | LC_ALL=C sort)" = "$(cat "$stage/files")" ] ||
+  fail "the guide's list of the site's files is not the site's"
 
 rm -rf "$build/site" "$build/Dosivane-$version-web.zip"
 reproducible_zip "$site" "$stage/Dosivane-$version-web.zip"
