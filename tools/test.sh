@@ -62,7 +62,11 @@ run_stage() { # stage; sets `result`
   local pid=$!
   tail -n +1 -f --pid="$pid" "$log" &
   local tail_pid=$!
+  # Interrupted, the run stops the stage first (timeout passes the signal on
+  # to the stage's whole group).
+  trap 'kill -TERM "$pid" 2>/dev/null; wait "$pid"; stop_marked_processes "$mark" "$stage"; exit 130' INT TERM
   wait "$pid" || status=$?
+  trap - INT TERM
   wait "$tail_pid" || true
   case $status in
     0) result=passed ;;
