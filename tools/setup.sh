@@ -18,6 +18,7 @@ DOSIVANE_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   openbox xdotool x11-utils x11-apps wmctrl python3
+  orca speech-dispatcher espeak-ng dbus at-spi2-core
 )
 # Packages to check Debian packages as Debian does (tools/check-debian-packages.sh):
 # lintian, hardening-check (devscripts) with the readelf of binutils, the

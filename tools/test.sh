@@ -22,6 +22,7 @@ trap stop_qt_builds EXIT
 cmake --preset ci
 cmake --build --preset ci
 ctest --preset ci
+bash tests/speech/desktop.sh build/ci/app/dosivane
 
 # Each libFuzzer target of the core runs a bounded number of executions from
 # its committed seeds; any property violation or sanitizer report fails.
