@@ -28,7 +28,7 @@ import subprocess
 import sys
 import time
 
-QUIET_SECONDS = float(os.environ.get("SPEECH_QUIET_SECONDS", "2"))
+QUIET_SECONDS = float(os.environ.get("SPEECH_QUIET_SECONDS", "3"))
 STEP_DEADLINE = 90  # seconds for Orca's log to settle after a step's keys
 KEY_DELAY = 0.3      # between two keys of a step, as a pupil types
 
