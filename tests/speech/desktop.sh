@@ -43,7 +43,7 @@ finish() {
     tail -n 20 "$program_log" | sed 's/^/  program: /'
   fi
   if [ -n "${SPEECH_WORK:-}" ]; then
-    cp "$SPEECH_ORCA_LOG" "$DOSIVANE_LOGS/speech-orca-debug.log" 2>/dev/null || true
+    [ -z "${SPEECH_ORCA_LOG:-}" ] || cp "$SPEECH_ORCA_LOG" "$DOSIVANE_LOGS/speech-orca-debug.log" 2>/dev/null || true
     rm -rf "$SPEECH_WORK"
   fi
 }
@@ -61,8 +61,13 @@ before_program=$(stat -c %s "$SPEECH_ORCA_LOG")
 LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$program_log" 2>&1 &
 program_pid=$!
 speech_started "$program_pid"
-check "the program shows its main window" \
-  within --log "$program_log" 60 sh -c "xdotool search --onlyvisible --class '^Dosivane\$' >/dev/null 2>&1"
+if ! speech_wait_for "the program's main window" "$program_pid" "$program_log" 60 \
+     sh -c "xdotool search --onlyvisible --class '^Dosivane\$' >/dev/null 2>&1"; then
+  echo "FAILED - the program shows its main window"
+  echo "speech: $passed passed, 1 failed"
+  exit 1
+fi
+check "the program shows its main window" true
 
 counts=$SPEECH_WORK/counts
 python3 tests/speech/drive.py tests/speech/desktop-steps.txt "$SPEECH_ORCA_LOG" \

@@ -147,6 +147,12 @@ def main():
                 print("  what Orca said in this step:")
                 for line in said or ["(nothing)"]:
                     print(f"    {line}")
+            if problem and not said:
+                # Orca or the program is gone or stuck: the next steps would
+                # each wait in vain.
+                failed += 1
+                print("FAILED - the remaining steps: not run, Orca said nothing in this one")
+                break
     with open(counts_path, "w", encoding="utf-8") as counts:
         counts.write(f"{passed} {failed}\n")
     return 0
