@@ -14,7 +14,8 @@
 # The transcript is kept in build/logs/speech-transcript.txt, step by step,
 # Orca's whole debug log in speech-orca-debug.log, and what the speech output
 # module was given to say (after speech-dispatcher's own handling of
-# punctuation and numbers) in speech-said.txt.
+# punctuation and numbers) in speech-said.txt, with how espeak-ng's French
+# voice pronounces it in speech-phonemes.txt.
 # tests/speech/plant.sh builds the program with faults planted that this
 # test must catch.
 set -euo pipefail
@@ -75,6 +76,7 @@ python3 tests/speech/drive.py tests/speech/desktop-steps.txt "$SPEECH_ORCA_LOG" 
 read -r step_passed step_failed <"$counts"
 passed=$((passed + step_passed)) failed=$((failed + step_failed))
 cp "$SPEECH_SAID" "$DOSIVANE_LOGS/speech-said.txt"
+cp "$SPEECH_PHONEMES" "$DOSIVANE_LOGS/speech-phonemes.txt"
 
 # The last step closes the program with its quit button.
 status=0

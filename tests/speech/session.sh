@@ -9,6 +9,7 @@
 # After start_speech_session:
 #   SPEECH_ORCA_LOG   Orca's debug log, whose "SPEECH OUTPUT" lines are the transcript
 #   SPEECH_SAID       what the output module was given to say, one utterance a line
+#   SPEECH_PHONEMES   how espeak-ng's French voice pronounces it, in its phoneme mnemonics
 #   SPEECH_WORK       the session's folder (HOME, XDG folders, configurations)
 
 SPEECH_PIDS=()
@@ -104,13 +105,16 @@ start_speech_session() {
   # speech-dispatcher with a configuration of its own: French, and one output
   # module, the generic one, whose command appends what it is given to say,
   # after speech-dispatcher's own handling of symbols and punctuation, to
-  # SPEECH_SAID.
+  # SPEECH_SAID, and has espeak-ng's French voice say that line silently,
+  # writing the phonemes it would pronounce to SPEECH_PHONEMES (the module
+  # puts the text in place of the first $DATA only).
   local speechd=$SPEECH_WORK/speech-dispatcher
-  SPEECH_SAID=$SPEECH_WORK/said.txt
+  SPEECH_SAID=$SPEECH_WORK/said.txt SPEECH_PHONEMES=$SPEECH_WORK/phonemes.txt
   mkdir -p "$speechd/modules" "$XDG_RUNTIME_DIR/speech-dispatcher"
   # The module opens a sound output all the same: libao's null one.
   echo default_driver=null >"$HOME/.libao"
   : >"$SPEECH_SAID"
+  : >"$SPEECH_PHONEMES"
   cat >"$speechd/speechd.conf" <<CONF
 LogLevel 3
 LogDir "$speechd"
@@ -125,7 +129,7 @@ SymbolsPreprocFile "orca-chars.dic"
 AddModule "said" "sd_generic" "said.conf"
 CONF
   cat >"$speechd/modules/said.conf" <<CONF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$VOICE|\$DATA\\' >> '$SPEECH_SAID'"
+GenericExecuteSynth "printf '%s\\\\n' \\'\$VOICE|\$DATA\\' >> '$SPEECH_SAID'; tail -n 1 '$SPEECH_SAID' | cut -d '|' -f 2- | espeak-ng -v fr -q -x --stdin >> '$SPEECH_PHONEMES'"
 GenericPunctNone ""
 GenericPunctSome "some"
 GenericPunctMost "most"
