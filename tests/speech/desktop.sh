@@ -2,8 +2,8 @@
 # The desktop program as a blind pupil hears it: Debian's Orca reads it in
 # French through speech-dispatcher on a display of the test's own, and the
 # program is driven by keyboard alone (xdotool). Orca's debug log, whose
-# "SPEECH OUTPUT" lines are everything it speaks and Say All speaks, is the
-# transcript; desktop-steps.txt says, step by step, what must be spoken:
+# "SPEECH OUTPUT" lines are everything it speaks and whose "SAY ALL" lines
+# are each line Say All speaks, is the transcript; desktop-steps.txt says, step by step, what must be spoken:
 # each field's caption, role and unit once, the worked example of both
 # windows with its result announced right after validating, the log read
 # line by line and by Say All, every box's title, kind and whole text, the

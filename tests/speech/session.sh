@@ -7,7 +7,7 @@
 # every process they started, by its process id, and never fails.
 #
 # After start_speech_session:
-#   SPEECH_ORCA_LOG   Orca's debug log, whose "SPEECH OUTPUT" lines are the transcript
+#   SPEECH_ORCA_LOG   Orca's debug log, whose "SPEECH OUTPUT" and "SAY ALL" lines are the transcript
 #   SPEECH_SAID       what the output module was given to say, one utterance a line
 #   SPEECH_PHONEMES   how espeak-ng's French voice pronounces it, in its phoneme mnemonics
 #   SPEECH_WORK       the session's folder (HOME, XDG folders, configurations)
