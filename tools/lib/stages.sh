@@ -8,7 +8,7 @@
 # comment says what it does.
 
 # Every stage, in the order the whole command runs them.
-DOSIVANE_STAGES=(core fuzz asan desktop arm64 debian web apt windows release)
+DOSIVANE_STAGES=(core fuzz asan desktop speech arm64 debian web apt windows release)
 # DOSIVANE_STAGE_DIR: another folder of stages, for the workshop's own tests.
 DOSIVANE_STAGE_DIR=${DOSIVANE_STAGE_DIR:-$DOSIVANE_ROOT/tests/stages}
 

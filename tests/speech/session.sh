@@ -1,0 +1,185 @@
+# The speech session of the speech tests, sourced by them after
+# tools/lib/display.sh: an Xvfb display, a D-Bus session bus with the
+# accessibility bus, speech-dispatcher whose output module writes what it
+# would say to a file, and Orca with its debug log, all with a HOME and XDG
+# folders of their own under one temporary folder. start_speech_session
+# starts them in that order, each waited for; stop_speech_session stops
+# every process they started, by its process id, and never fails.
+#
+# After start_speech_session:
+#   SPEECH_ORCA_LOG   Orca's debug log, whose "SPEECH OUTPUT" and "SAY ALL" lines are the transcript
+#   SPEECH_SAID       what the output module was given to say, one utterance a line
+#   SPEECH_PHONEMES   how espeak-ng's French voice pronounces it, in its phoneme mnemonics
+#   SPEECH_WORK       the session's folder (HOME, XDG folders, configurations)
+
+SPEECH_PIDS=()
+
+# The process and all its descendants, children first.
+speech_descendants() { # pid
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    speech_descendants "$child"
+  done
+  echo "$1"
+}
+
+stop_speech_session() {
+  local pid index all=()
+  for ((index = ${#SPEECH_PIDS[@]} - 1; index >= 0; index--)); do
+    pid=${SPEECH_PIDS[index]}
+    mapfile -t -O "${#all[@]}" all < <(speech_descendants "$pid")
+  done
+  [ ${#all[@]} -eq 0 ] || kill "${all[@]}" 2>/dev/null || true
+  stop_display
+  SPEECH_PIDS=()
+  return 0
+}
+
+# A process started in the background by the session: remembered for
+# stop_speech_session.
+speech_started() {
+  SPEECH_PIDS+=("$1")
+}
+
+# Waits, with `within`, until the command succeeds or the process has ended;
+# fails, saying what it waited for, when the process ended first or the time
+# ran out. `within` shows the end of the process's log when the time runs out.
+speech_wait_for() { # what, pid, log, seconds, then the command
+  local what=$1 pid=$2 log=$3 seconds=$4
+  shift 4
+  if within --log "$log" "$seconds" speech_ready_or_ended "$pid" "$@" && kill -0 "$pid" 2>/dev/null; then
+    return 0
+  fi
+  echo "gave up waiting for $what" >&2
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "it ended; the last lines of $log:" >&2
+    tail -n 20 "$log" | sed 's/^/  /' >&2
+  fi
+  return 1
+}
+speech_ready_or_ended() { # pid, then the command
+  local pid=$1
+  shift
+  "$@" || ! kill -0 "$pid" 2>/dev/null
+}
+
+# Waits until the D-Bus name answers on the bus, whose address is $1.
+speech_name_answers() { # bus address, name
+  dbus-send --bus="$1" --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetNameOwner "string:$2" >/dev/null 2>&1
+}
+
+start_speech_session() {
+  SPEECH_WORK=$(mktemp -d /tmp/dosivane-speech.XXXXXX)
+  export HOME=$SPEECH_WORK/home XDG_CONFIG_HOME=$SPEECH_WORK/config XDG_DATA_HOME=$SPEECH_WORK/data \
+         XDG_CACHE_HOME=$SPEECH_WORK/cache XDG_STATE_HOME=$SPEECH_WORK/state XDG_RUNTIME_DIR=$SPEECH_WORK/run
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  # Settings in memory only (no dconf of the user's), no session manager.
+  export GSETTINGS_BACKEND=memory
+  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SPEECHD_ADDRESS
+  start_display || return 1
+  # A window manager, which gives the focus to the window the program shows,
+  # as a desktop does: Qt, and so Orca, learn of the active window only from
+  # it. The program starts once openbox runs its start-up command, after its
+  # configuration and theme are loaded (see tools/test-window-manager.sh).
+  local log started=$SPEECH_WORK/openbox-started
+  log=$(new_log speech-openbox)
+  openbox --startup "touch $started" >"$log" 2>&1 &
+  speech_started $!
+  speech_wait_for "openbox to run its start-up command" $! "$log" 60 test -e "$started" || return 1
+
+  log=$(new_log speech-dbus)
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+  dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$log" 2>&1 &
+  speech_started $!
+  speech_wait_for "the D-Bus session bus to answer" $! "$log" 60 \
+    speech_name_answers "$DBUS_SESSION_BUS_ADDRESS" org.freedesktop.DBus || return 1
+
+  log=$(new_log speech-at-spi)
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$log" 2>&1 &
+  speech_started $!
+  speech_wait_for "the accessibility bus launcher to take its name" $! "$log" 60 \
+    speech_name_answers "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus || return 1
+
+  # speech-dispatcher with a configuration of its own: French, and one output
+  # module, the generic one, whose command appends what it is given to say,
+  # after speech-dispatcher's own handling of symbols and punctuation, to
+  # SPEECH_SAID, and has espeak-ng's French voice say that line silently,
+  # writing the phonemes it would pronounce to SPEECH_PHONEMES (the module
+  # puts the text in place of the first $DATA only).
+  local speechd=$SPEECH_WORK/speech-dispatcher
+  SPEECH_SAID=$SPEECH_WORK/said.txt SPEECH_PHONEMES=$SPEECH_WORK/phonemes.txt
+  mkdir -p "$speechd/modules" "$XDG_RUNTIME_DIR/speech-dispatcher"
+  # The module opens a sound output all the same: libao's null one.
+  echo default_driver=null >"$HOME/.libao"
+  : >"$SPEECH_SAID"
+  : >"$SPEECH_PHONEMES"
+  cat >"$speechd/speechd.conf" <<CONF
+LogLevel 3
+LogDir "$speechd"
+AudioOutputMethod "libao"
+DefaultModule said
+DefaultLanguage "fr"
+DefaultVoiceType "MALE1"
+SymbolsPreproc "char"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
+AddModule "said" "sd_generic" "said.conf"
+CONF
+  cat >"$speechd/modules/said.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$VOICE|\$DATA\\' >> '$SPEECH_SAID'; tail -n 1 '$SPEECH_SAID' | cut -d '|' -f 2- | espeak-ng -v fr -q -x --stdin >> '$SPEECH_PHONEMES'"
+GenericPunctNone ""
+GenericPunctSome "some"
+GenericPunctMost "most"
+GenericPunctAll "all"
+GenericLanguage "fr" "fr" "utf-8"
+AddVoice "fr" "MALE1" "fr"
+CONF
+  export SPEECHD_ADDRESS=unix_socket:$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock
+  log=$(new_log speech-dispatcher)
+  speech-dispatcher --run-single --timeout 0 --config-dir "$speechd" \
+    --communication-method unix_socket --socket-path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" \
+    --pid-file "$speechd/pid" >"$log" 2>&1 &
+  speech_started $!
+  speech_wait_for "speech-dispatcher to open its socket" $! "$log" 60 \
+    test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" || return 1
+
+  # Orca in French with its own preferences: the customizations file gives
+  # libatspi's calls 5 s on a loaded machine, turns Orca's 10 s hang
+  # watchdog off, which would end Orca when the machine is slow, and has the
+  # debug log written line by line.
+  local prefs=$SPEECH_WORK/orca
+  mkdir -p "$prefs"
+  cat >"$prefs/orca-customizations.py" <<'PY'
+import orca.debug
+import orca.settings
+orca.settings.timeoutTime = 0
+# Each line of the debug log written as it comes, so that its end is now.
+if orca.debug.debugFile:
+    orca.debug.debugFile.reconfigure(line_buffering=True)
+import gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+Atspi.set_timeout(5000, 60000)
+PY
+  SPEECH_ORCA_LOG=$SPEECH_WORK/orca-debug.log
+  log=$(new_log speech-orca)
+  # Orca refuses to start beside another Orca of the same user.
+  local other
+  if other=$(pgrep -u "$(id -u)" -x orca); then
+    echo "another Orca runs for this user (process $other), beside which Orca does not start" >&2
+    return 1
+  fi
+  : >"$SPEECH_ORCA_LOG"
+  LANG=fr_FR.UTF-8 LANGUAGE=fr LC_ALL=fr_FR.UTF-8 orca --user-prefs "$prefs" --debug-file "$SPEECH_ORCA_LOG" >"$log" 2>&1 &
+  speech_started $!
+  # Once Orca starts listening to the accessibility events, it is ready. It
+  # once took 83 s on a loaded machine.
+  if ! speech_wait_for "Orca to start listening" $! "$log" 150 grep -q "ORCA: Starting ATSPI registry" "$SPEECH_ORCA_LOG"; then
+    echo "the end of Orca's debug log:" >&2
+    tail -n 20 "$SPEECH_ORCA_LOG" | sed 's/^/  /' >&2
+    return 1
+  fi
+}
