@@ -57,6 +57,7 @@ run_stage() { # stage; sets `result`
   echo "==== stage $stage (deadline $deadline s)"
   # Its output goes to the log, which tail shows as it grows: a helper that
   # outlives the stage while holding its output must not hold the run too.
+  : >"$log"
   DOSIVANE_STAGE_RUN=$mark timeout --kill-after=30 "$deadline" bash tools/test.sh --in-stage "$stage" \
     </dev/null >"$log" 2>&1 &
   local pid=$!
