@@ -28,13 +28,16 @@ rm -rf "$artifacts"
 # runner fails it and ends its process: 30 minutes, times the tests' wait
 # scale (DOSIVANE_WAIT_SCALE, 1 by default), so that nothing can hang.
 deadline_ms=$(awk -v scale="${DOSIVANE_WAIT_SCALE:-1}" 'BEGIN { if (scale <= 0) scale = 1; printf "%d", 1800000 * scale }')
+# Every engine runs, whatever an earlier one gave; the script fails at the
+# end, naming the engines that failed.
+failed_engines=()
 run_tests() { # browser, test files
   local browser=$1
   shift
   mkdir -p "$artifacts/$browser"
   echo "The web site in $browser:"
   DOSIVANE_BROWSER=$browser DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts/$browser \
-    node --test --test-reporter=spec --test-timeout="$deadline_ms" "$@"
+    node --test --test-reporter=spec --test-timeout="$deadline_ms" "$@" || failed_engines+=("$browser")
 }
 run_tests chromium tests/web/*.test.mjs
 start_display
@@ -42,3 +45,4 @@ trap stop_display EXIT
 run_tests firefox tests/web/*.test.mjs
 # WebKitGTK takes its language from LANG: the French one needs its locale.
 run_tests webkit tests/web/webkit/*.test.mjs
+[ ${#failed_engines[@]} -eq 0 ] || { echo "the web tests failed in: ${failed_engines[*]}" >&2; exit 1; }
