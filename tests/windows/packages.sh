@@ -242,7 +242,7 @@ PY
 homepage=$(property "$msi" ARPURLINFOABOUT)
 contact=$(property "$msi" ARPCONTACT)
 check "the MSI names the project's address, $homepage, and its contact, $contact" \
-  test "$homepage" = "$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)" -a -n "$contact"
+  test "$homepage" = "$(dosivane_homepage)" -a -n "$contact"
 listed_as() { # product code, version: the one entry, with its publisher, French comment, address and contact
   local entries expected
   entries=$(programs_list)

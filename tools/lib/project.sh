@@ -14,6 +14,11 @@ dosivane_homepage() {
   sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' "$DOSIVANE_ROOT/CMakeLists.txt"
 }
 
+# The maintainers' contact, DOSIVANE_CONTACT in CMakeLists.txt.
+dosivane_contact() {
+  sed -n 's/^set(DOSIVANE_CONTACT "\([^"]*\)")$/\1/p' "$DOSIVANE_ROOT/CMakeLists.txt"
+}
+
 # The time every package's files carry: SOURCE_DATE_EPOCH when it is set,
 # otherwise the time of the checked-out commit, so that two builds of one
 # commit give the same bytes. Outside a git checkout it must be set.

@@ -58,8 +58,8 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$exe" | tr -d ' ')
   fail "$icon: not a Windows icon (.ico); set DOSIVANE_ICON to the program's icon"
 
 # What the texts and the MSI say of the project and of its Qt.
-homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
-contact=$(sed -n 's/^set(DOSIVANE_CONTACT "\([^"]*\)")$/\1/p' CMakeLists.txt)
+homepage=$(dosivane_homepage)
+contact=$(dosivane_contact)
 [ -n "$homepage" ] && [ -n "$contact" ] ||
   fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no DOSIVANE_CONTACT there"
 commit=$(git rev-parse HEAD 2>/dev/null) || commit="inconnue (paquet construit hors d'un dépôt git)"

@@ -55,7 +55,7 @@ keyring_name=dosivane-archive-keyring
 # The address in the sources file, which the user replaces with the one the
 # repository is published at: the project's own (HOMEPAGE_URL of project() in
 # CMakeLists.txt), apt/ under it.
-homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
+homepage=$(dosivane_homepage)
 [ -n "$homepage" ] || { echo "apt-repository: no HOMEPAGE_URL in project() of CMakeLists.txt" >&2; exit 1; }
 placeholder_uri=${homepage%/}/apt/
 

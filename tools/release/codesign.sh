@@ -90,7 +90,7 @@ signing_time=$(source_date_epoch)
 
 stamp=()
 [ -z "${DOSIVANE_CODESIGN_TIMESTAMP_URL:-}" ] || stamp=(-ts "$DOSIVANE_CODESIGN_TIMESTAMP_URL")
-homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
+homepage=$(dosivane_homepage)
 
 for file in "${files[@]}"; do
   [ -f "$file" ] || fail "$file: no such file"

@@ -70,8 +70,8 @@ done
 [ -z "$(git status --porcelain --untracked-files=normal)" ] ||
   fail "the working tree differs from the commit: a release is made from a clean checkout"
 
-homepage=$(sed -n 's/.*HOMEPAGE_URL "\([^"]*\)".*/\1/p' CMakeLists.txt)
-contact=$(sed -n 's/^set(DOSIVANE_CONTACT "\([^"]*\)")$/\1/p' CMakeLists.txt)
+homepage=$(dosivane_homepage)
+contact=$(dosivane_contact)
 [ -n "$homepage" ] && [ -n "$contact" ] || fail "no HOMEPAGE_URL in project() of CMakeLists.txt, or no DOSIVANE_CONTACT there"
 if grep -qE '\.invalid([/:>]|$)' <<<"$homepage"$'\n'"$contact"; then
   $test_release ||
