@@ -176,7 +176,7 @@ function windowHandlers() {
 // button or group box title widens over another control, or its text grows
 // taller than its box (a reader's own text spacing, a larger font), the
 // window is marked "reflowed" and takes the one-column layout, until the
-// viewport's width changes.
+// viewport's width changes or a font has loaded.
 function keepDesignedLayoutsWhole() {
   for (const frame of [document.getElementById("Form2"), form1]) {
     const width = parseFloat(frame.querySelector(".window").style.getPropertyValue("--width"));
@@ -187,7 +187,10 @@ function keepDesignedLayoutsWhole() {
         frame.classList.add("reflowed");
     };
     designed.addEventListener("change", check);
+    // A font that arrives late (the carried web font) changes every width:
+    // the check is made again whenever a font has loaded.
     document.fonts.ready.then(check);
+    document.fonts.addEventListener("loadingdone", check);
     const observer = new ResizeObserver(() => {
       if (!frame.classList.contains("reflowed"))
         check();

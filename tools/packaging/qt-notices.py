@@ -21,7 +21,7 @@ import re
 import sys
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parent.parent
+REPO = Path(__file__).resolve().parents[2]
 
 # What each static Qt holds, and the file that carries it. An attribution
 # counts when its folder is src/3rdparty or one of the build's modules and
