@@ -106,6 +106,8 @@ private slots:
         auto* memo = Find<QPlainTextEdit>(window(windowName), memoName);
         QVERIFY(memo != nullptr);
         QVERIFY(memo->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        // Two lines, so that the memo holds a second line even when it was empty.
+        memo->appendPlainText(QStringLiteral("une ligne"));
         memo->appendPlainText(QStringLiteral("une deuxième ligne"));
         memo->setFocus(Qt::TabFocusReason);
 
