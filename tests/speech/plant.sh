@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program with faults planted that the speech test must catch,
 # from a copy of the work tree, to check that the test fails on them:
-#   bash tests/speech/plant.sh FAULT... 
+#   bash tests/speech/plant.sh FAULT...
 #   bash tests/speech/desktop.sh build/speech-plant/app/dosivane   (must fail)
 # The faults:
 #   unnamed-field        the concentration field has no accessible name

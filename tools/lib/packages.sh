@@ -149,4 +149,3 @@ ensure_french_locale() {
     as_root locale-gen >/dev/null
   fi
 }
-
