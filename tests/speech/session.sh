@@ -81,14 +81,11 @@ start_speech_session() {
   start_display || return 1
   # A window manager, which gives the focus to the window the program shows,
   # as a desktop does: Qt, and so Orca, learn of the active window only from
-  # it. The program starts once openbox runs its start-up command, after its
-  # configuration and theme are loaded (see tools/test-window-manager.sh).
-  local log started=$SPEECH_WORK/openbox-started
-  log=$(new_log speech-openbox)
-  openbox --startup "touch $started" >"$log" 2>&1 &
-  speech_started $!
-  speech_wait_for "openbox to run its start-up command" $! "$log" 60 test -e "$started" || return 1
+  # it. It is ready once openbox runs its start-up command.
+  start_window_manager || return 1
+  speech_started "$DOSIVANE_OPENBOX_PID"
 
+  local log
   log=$(new_log speech-dbus)
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
   dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" >"$log" 2>&1 &
