@@ -6,13 +6,17 @@
 #pragma once
 
 #include "core/molar_mass_view.h"
-#include "ui_form1.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QEventLoop;
+
+namespace Ui {
+class TForm1;
+}
 
 namespace dosivane {
 
@@ -25,6 +29,7 @@ public:
     // Created hidden, as a window owned by `owner` (the main window), which
     // destroys it; shown, it is transient for the owner's window.
     explicit TForm1(QWidget* owner);
+    ~TForm1() override;
 
     // Shows the window modally and returns once it is closed (or the
     // application quits): every other window of the program is disabled
@@ -55,7 +60,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    Ui::TForm1 ui;
+    std::unique_ptr<Ui::TForm1> ui; // the widgets made from the window's layout
     QEventLoop* modalLoop_ = nullptr;
     Announcer* announcer_; // owned as a child
 };

@@ -1,4 +1,5 @@
 #include "ui/form2.h"
+#include "ui_form2.h"
 
 #include "core/credits.h"
 #include "ui/announcer.h"
@@ -21,20 +22,21 @@ constexpr QSize DesignedOuterSize(739, 612);
 } // namespace
 
 TForm2::TForm2()
+    : ui(std::make_unique<Ui::TForm2>())
 {
     PresentGroupBoxesAsSections();
-    ui.setupUi(this);
+    ui->setupUi(this);
     ApplyFontPixelSizes(*this);
     PlaceAtScreenCentreMaximized(*this, DesignedOuterSize);
     form1_ = new TForm1(this);
     PressFocusedButtonOnEnter(*this);
     announcer_ = new Announcer(*this);
 
-    ConnectClick(ui.Button22, this, &TForm2::Button22Click);
-    ConnectClick(ui.Button21, this, &TForm2::Button21Click);
-    ConnectClick(ui.Button31, this, &TForm2::Button31Click);
-    ConnectClick(ui.Button52, this, &TForm2::Button52Click);
-    ConnectClick(ui.Button25, this, &TForm2::Button25Click);
+    ConnectClick(ui->Button22, this, &TForm2::Button22Click);
+    ConnectClick(ui->Button21, this, &TForm2::Button21Click);
+    ConnectClick(ui->Button31, this, &TForm2::Button31Click);
+    ConnectClick(ui->Button52, this, &TForm2::Button52Click);
+    ConnectClick(ui->Button25, this, &TForm2::Button25Click);
 }
 
 void TForm2::Button22Click()
@@ -75,18 +77,18 @@ void TForm2::Button25Click()
     // The result is seven Tab presses away: said at once, the focus staying
     // on the button.
     announcer_->Announce(QStringLiteral("masse de soluté solide nécessaire, %1 grammes, ou %2 grammes")
-                             .arg(ui.Edit24->text(), ui.Edit25->text()));
+                             .arg(ui->Edit24->text(), ui->Edit25->text()));
 }
 
 std::string TForm2::InputText(Quantity quantity)
 {
     switch (quantity) {
     case Quantity::Concentration:
-        return TextOf(*ui.Edit22);
+        return TextOf(*ui->Edit22);
     case Quantity::Volume:
-        return TextOf(*ui.Edit21);
+        return TextOf(*ui->Edit21);
     case Quantity::MolarMass:
-        return TextOf(*ui.Edit23);
+        return TextOf(*ui->Edit23);
     }
     return {};
 }
@@ -107,24 +109,26 @@ void TForm2::ShowCheckMessage(CheckOutcome outcome)
 
 void TForm2::ShowMass(const std::string& scientificText, const std::string& decimalText)
 {
-    ui.Edit24->setText(ToQString(scientificText));
-    ui.Edit25->setText(ToQString(decimalText));
+    ui->Edit24->setText(ToQString(scientificText));
+    ui->Edit25->setText(ToQString(decimalText));
 }
 
 void TForm2::AppendLogLine(const std::string& line)
 {
-    AppendMemoLine(*ui.aide, line);
+    AppendMemoLine(*ui->aide, line);
 }
 
 void TForm2::ClearInputsAndResults()
 {
-    for (QLineEdit* field : {ui.Edit21, ui.Edit22, ui.Edit23, ui.Edit24, ui.Edit25})
+    for (QLineEdit* field : {ui->Edit21, ui->Edit22, ui->Edit23, ui->Edit24, ui->Edit25})
         field->clear();
 }
 
 void TForm2::ClearLog()
 {
-    ui.aide->clear();
+    ui->aide->clear();
 }
+
+TForm2::~TForm2() = default;
 
 } // namespace dosivane

@@ -6,12 +6,16 @@
 #pragma once
 
 #include "core/solution.h"
-#include "ui_form2.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace Ui {
+class TForm2;
+}
 
 namespace dosivane {
 
@@ -25,6 +29,7 @@ public:
     // Builds the window from its layout, then creates the molar-mass window,
     // hidden. Neither is shown yet.
     TForm2();
+    ~TForm2() override;
 
     void Button22Click(); // "quitter"
     void Button21Click(); // opens the molar-mass window
@@ -42,7 +47,7 @@ public:
     void ClearLog() override;
 
 private:
-    Ui::TForm2 ui;
+    std::unique_ptr<Ui::TForm2> ui; // the widgets made from the window's layout
     SolutionState state_;
     TForm1* form1_; // owned as a child window
     Announcer* announcer_; // owned as a child
