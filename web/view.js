@@ -185,6 +185,11 @@ function keepDesignedLayoutsWhole() {
       frame.classList.remove("reflowed");
       if (designed.matches && frame.getClientRects().length > 0 && !fitsDesignedGeometry(frame))
         frame.classList.add("reflowed");
+      // Measured while a font was still loading, the texts were laid out in
+      // a fallback font: the check is made again once the fonts are ready
+      // (WebKit does not always send "loadingdone").
+      if (document.fonts.status === "loading")
+        document.fonts.ready.then(check);
     };
     designed.addEventListener("change", check);
     // A font that arrives late (the carried web font) changes every width:
