@@ -5,12 +5,14 @@
 // the text, so that an error box and a plain box, both "Dosivane", differ.
 // The dialog is neither an alert dialog, whose alert event a screen reader
 // reads besides the focus, nor described itself, which one reads again with
-// the button: either would read the text twice or more.
+// the button: either would read the text twice or more. The error box's
+// text is the program's English message ("Floating point overflow."), marked
+// as English, for a screen reader to read it with an English voice.
 
 const kinds = {
   plain: { caption: "Dosivane" },
   information: { caption: "Information", icon: "icons/information.png", iconName: "Information" },
-  error: { caption: "Dosivane", icon: "icons/error.png", iconName: "Erreur" },
+  error: { caption: "Dosivane", icon: "icons/error.png", iconName: "Erreur", language: "en" },
 };
 
 let count = 0;
@@ -18,7 +20,7 @@ let count = 0;
 // Shows the box of `kind` ("plain", "information" or "error") with `text`;
 // the promise settles once the box is closed.
 export function showBox(kind, text) {
-  const { caption, icon, iconName } = kinds[kind];
+  const { caption, icon, iconName, language } = kinds[kind];
   const id = `box-${++count}`;
   const dialog = document.createElement("dialog");
   dialog.className = "box";
@@ -41,6 +43,8 @@ export function showBox(kind, text) {
   paragraph.className = "box-text";
   paragraph.id = `${id}-text`;
   paragraph.textContent = text;
+  if (language)
+    paragraph.lang = language;
   body.append(paragraph);
   described.push(paragraph.id);
   dialog.querySelector(".box-ok").setAttribute("aria-describedby", described.join(" "));

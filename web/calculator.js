@@ -19,8 +19,11 @@ export function startCalculator(core) {
   markKey.textContent = mark;
   markKey.dataset.key = mark;
 
+  // A value is a status, which a screen reader says once it is done
+  // speaking; what is wrong is an alert, said at once.
   const say = (text, isError) => {
-    message.textContent = text;
+    document.getElementById("calculator-result").textContent = isError ? "" : text;
+    document.getElementById("calculator-error").textContent = isError ? text : "";
     message.classList.toggle("error", isError);
   };
   // Replaces the field's selection (its caret when nothing is selected) by

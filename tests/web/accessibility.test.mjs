@@ -205,19 +205,22 @@ describe("names, structure and boxes", () => {
 
   // The picture is what tells an error box from a plain box, both
   // "Dosivane": it is named, and it describes the OK button before the text.
-  test("each box is a dialog named by its caption, and its picture is named and describes its OK button before its text", async () => {
+  // The error box's text, the program's English message, is marked English.
+  test("each box is a dialog named by its caption, and its picture is named and describes its OK button before its text, in the text's language", async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "abc");
     await click(page, "Form2-Button25");
-    for (const [caption, picture] of [["Information", "Information"], ["Dosivane", "Erreur"]]) {
+    for (const [caption, picture, language] of [["Information", "Information", "fr"], ["Dosivane", "Erreur", "en"]]) {
       await box(page);
       const found = await page.$eval("dialog.box[open]", dialog => {
         const image = dialog.querySelector("img.box-icon");
         const ok = dialog.querySelector(".box-ok");
         return { role: dialog.getAttribute("role"), alt: image?.alt, dialogDescribedBy: dialog.getAttribute("aria-describedby"),
-                 describedBy: ok.getAttribute("aria-describedby").split(" ").map(id => document.getElementById(id)?.className) };
+                 describedBy: ok.getAttribute("aria-describedby").split(" ").map(id => document.getElementById(id)?.className),
+                 language: dialog.querySelector(".box-text").closest("[lang]").lang };
       });
-      assert.deepEqual(found, { role: null, alt: picture, dialogDescribedBy: null, describedBy: ["box-icon", "box-text"] });
+      assert.deepEqual(found, { role: null, alt: picture, dialogDescribedBy: null, describedBy: ["box-icon", "box-text"],
+                                language });
       if (firefox) {
         // Firefox's accessibility engine: the dialog by its role and name,
         // the picture by its name (firefox calls its role "image").
@@ -239,14 +242,15 @@ describe("names, structure and boxes", () => {
     const page = await session.open();
     const announcement = window => waitUntil(page, `#${window}-announcement to say the result`,
       window => document.getElementById(`${window}-announcement`).textContent !== "", { args: [window] })
-      .then(() => page.$eval(`#${window}-announcement`, region => ({ live: region.getAttribute("aria-live"),
+      .then(() => page.$eval(`#${window}-announcement`, region => ({ role: region.getAttribute("role"),
+                                                                     live: region.getAttribute("aria-live"),
                                                                      text: region.textContent })));
     const text = (form, names, values) => names.map(name => values[name]
       ?? form.widgets.find(widget => widget.name === name).text).join(" ");
     await enterAll(page, workedExample.inputs);
     await click(page, "Form2-Button25");
     assert.deepEqual(await announcement("Form2"), {
-      live: "polite",
+      role: "status", live: "polite",
       text: text(form2, ["Label1", "Edit24", "Label2", "Edit25", "Label3"],
                  { Edit24: workedExample.scientific, Edit25: workedExample.decimal }),
     });
@@ -260,7 +264,7 @@ describe("names, structure and boxes", () => {
     }
     await click(page, "Form1-Button2");
     assert.deepEqual(await announcement("Form1"), {
-      live: "polite", text: text(form1, ["Label2", "Edit9", "Label3"], { Edit9: "249.7" }),
+      role: "status", live: "polite", text: text(form1, ["Label2", "Edit9", "Label3"], { Edit9: "249.7" }),
     });
     if (!firefox) {
       // In chromium's tree, the live region inside the modal window is in

@@ -110,7 +110,7 @@ describe("in a browser whose language is English", () => {
     await closePage(page);
   });
 
-  test("a malformed expression, a division by zero and an overflow give a French message in the calculator, never a box", async () => {
+  test("a malformed expression, a division by zero and an overflow give a French message in the calculator, an alert, never a box", async () => {
     const page = await open(browser, server.url);
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
@@ -129,15 +129,18 @@ describe("in a browser whose language is English", () => {
       await page.keyboard.press("Enter");
       const { expression, message, results } = await shown(page);
       found.push({ typed, message, kept: expression === typed, results: results.length,
-                   error: await page.$eval("#calculator-message", message => message.classList.contains("error")) });
+                   alert: await page.$eval("#calculator-message", message => message.classList.contains("error")
+                                           && message.querySelector("[role=alert]").textContent) });
     }
-    assert.deepEqual(found, cases.map(({ typed, message }) => ({ typed, message, kept: true, results: 0, error: true })));
+    assert.deepEqual(found, cases.map(({ typed, message }) => ({ typed, message, kept: true, results: 0, alert: message })));
     assert.equal(await boxCount(page), 0, "no box");
     assert.ok(await page.evaluate(isOpen), "the calculator stays open");
     await screenshot(page, "calculator-error");
     // It goes on.
     await pressKeys(page, ["C", "6", "÷", "4", "="]);
     assert.deepEqual(await shown(page), { expression: "1.5", message: "6÷4 = 1.5", results: ["6÷4 = 1.5"] });
+    assert.equal(await page.$eval("#calculator-message [role=status]", status => status.textContent), "6÷4 = 1.5",
+                 "a value is a status");
     await closePage(page);
   });
 

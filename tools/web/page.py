@@ -323,12 +323,13 @@ class Window:
         return self.rows(self.form.findall("widget"), depth)
 
     def window(self, depth):
-        """The window's controls, and its live region, where view.js writes
-        the result of a validation for a screen reader to say."""
+        """The window's controls, and its live region, a status where
+        view.js writes the result of a validation for a screen reader to
+        say."""
         indent = "  " * depth
         return (f'{indent}<div class="window" style="--width:{self.width}px;--height:{self.height}px">\n'
                 f"{self.controls(depth + 1)}\n"
-                f'{indent}  <p id="{self.name}-announcement" class="announcement" aria-live="polite"></p>\n'
+                f'{indent}  <p id="{self.name}-announcement" class="announcement" role="status" aria-live="polite"></p>\n'
                 f"{indent}</div>")
 
     def designed(self, css):
