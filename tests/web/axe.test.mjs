@@ -4,15 +4,16 @@
 // shown, the worked example, each kind of box, the molar-mass window before
 // and after "VALIDER", a box over it, the calculator and the end page; and
 // all of them again with WCAG 1.4.12's text spacing, and in forced colours
-// (chromium's emulation).
+// (chromium's emulation). Then the site's documents, which nothing must make
+// scroll sideways on the narrowest phone either.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enter, enterAll, firefox, focused, forceColours, openMolarMassWindow, press,
-  siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
+  box, click, closeBox, closePage, enter, enterAll, firefox, focused, forceColours, horizontalOverflow,
+  openMolarMassWindow, press, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
@@ -133,5 +134,23 @@ for (const [width, height] of [[1280, 1024], [390, 844]]) for (const mode of mod
     await check("the end page");
     assert.deepEqual(found, {});
     await closePage(page);
+  });
+}
+
+const documents = ["declaration-accessibilite.html", "guide-installation.html", "lecteur-ecran.html"];
+for (const [width, height] of [[1280, 1024], [320, 640]]) {
+  test(`at ${width} px axe finds no violation in the site's documents, and none scrolls sideways`, async () => {
+    const found = {};
+    for (const path of documents) {
+      const page = await session.open({ path, waitForReady: false, prepare: page => page.setViewport({ width, height }) });
+      const seen = await violations(page);
+      if (Object.keys(seen).length)
+        found[path] = seen;
+      const overflow = await horizontalOverflow(page);
+      if (overflow.length)
+        found[path] = { ...found[path], "scrolls sideways": overflow };
+      await closePage(page);
+    }
+    assert.deepEqual(found, {});
   });
 }

@@ -172,7 +172,8 @@ export async function open(browser, url, { prepare, waitForReady = true } = {}) 
 
 // The site (DOSIVANE_SITE) served and one browser, for the tests of one file:
 // started before them and stopped after them, whichever of them started.
-// Its open() opens a page of the site as open() does.
+// Its open() opens a page of the site as open() does: the page, or the
+// file at `path` in the site.
 export function siteSession(language = "en-US") {
   const site = process.env.DOSIVANE_SITE;
   if (!site)
@@ -189,7 +190,7 @@ export function siteSession(language = "en-US") {
       await server?.stop();
     }
   });
-  return { open: options => open(browser, server.url, options) };
+  return { open: ({ path = "", ...options } = {}) => open(browser, server.url + path, options) };
 }
 
 // Opens the molar-mass window with its button, clicked or tapped.

@@ -4,6 +4,7 @@
 // calculations, logs and boxes as a pupil meets them. Screenshots go to
 // DOSIVANE_ARTIFACTS.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 
 import {
@@ -18,6 +19,18 @@ const plainBox = text => ({ caption: "Dosivane", text, icon: null });
 const informationBox = text => ({ caption: "Information", text, icon: "information" });
 const errorBox = text => ({ caption: "Dosivane", text, icon: "error" });
 const notReal = informationBox("erreur  de dépassement de capacité;vous n avez pas entré un nombre réel;");
+
+// The links of the page's footer, each to a file of the site: its text and
+// its address. The accessibility statement's is the RGAA's mention of the
+// site's state, which the statement's own test below checks.
+const footerLinks = [
+  { text: /^licence de Dosivane\s:\sGPL/, href: /^\/licences\/COPYING\.txt$/ },
+  { text: /^code source de cette version$/, href: /^\/dosivane-[\d.]+-source\.tar\.xz$/ },
+  { text: /^licences de la bibliothèque d’Emscripten$/, href: /^\/licences\/emscripten\.txt$/ },
+  { text: /^licence de la police Liberation Sans\s:\sSIL OFL$/, href: /^\/licences\/Liberation-OFL\.txt$/ },
+  { text: /^guide d’installation dans un établissement$/, href: /^\/guide-installation\.html$/ },
+  { text: /^Accessibilité\s:\s(totalement|partiellement|non) conforme$/, href: /^\/declaration-accessibilite\.html$/ },
+];
 
 // The molar-mass window, once it is open as a modal dialog, or closed.
 function molarMassWindow(page, { open }) {
@@ -46,7 +59,7 @@ describe("in a browser whose language is English", () => {
   before(async () => { browser = await launch("en-US"); });
   after(async () => { await browser?.close(); });
 
-  test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links lead somewhere", async () => {
+  test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links, and those of the site's documents, lead somewhere", async () => {
     const page = await open(browser, server.url);
     assert.equal(await page.title(), form2.caption);
     assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
@@ -54,9 +67,18 @@ describe("in a browser whose language is English", () => {
                  "a search engine's summary of the page");
     const found = await page.evaluate(async () => {
       const status = async url => (await fetch(url, { method: "HEAD", cache: "no-store" })).status;
-      const links = [...document.querySelectorAll("a[href]")].map(link => link.href)
-        .filter(url => new URL(url).origin === location.origin);
+      const sameOrigin = anchors => anchors.map(link => link.href).filter(url => new URL(url).origin === location.origin);
+      const links = sameOrigin([...document.querySelectorAll("a[href]")]);
+      // The links of the documents the page links to (the guide, the
+      // accessibility statement), to files of the site too.
+      for (const url of links.filter(url => url.endsWith(".html"))) {
+        const linked = new DOMParser().parseFromString(await (await fetch(url)).text(), "text/html");
+        linked.head.append(Object.assign(linked.createElement("base"), { href: url }));
+        links.push(...sameOrigin([...linked.querySelectorAll("a[href]")]));
+      }
       return {
+        footer: [...document.querySelectorAll("footer a")].map(link => ({ text: link.textContent,
+                                                                         href: new URL(link.href).pathname })),
         icons: await Promise.all([...document.querySelectorAll("link[rel~=icon]")]
           .map(async link => [new URL(link.href).pathname, await status(link.href)])),
         manifest: await (await fetch(document.querySelector("link[rel=manifest]").href)).json(),
@@ -69,7 +91,11 @@ describe("in a browser whose language is English", () => {
     assert.doesNotMatch(found.viewport, /user-scalable\s*=\s*(no|0)\b/, "pinch-zoom is allowed");
     const maximumScale = /maximum-scale\s*=\s*([\d.]+)/.exec(found.viewport);
     assert.ok(!maximumScale || Number(maximumScale[1]) > 1, `pinch-zoom is allowed by "${found.viewport}"`);
-    assert.ok(found.links.some(([url]) => url.startsWith("/licences/")), "the page links to the licences");
+    assert.equal(found.footer.length, footerLinks.length, `the footer's links: ${JSON.stringify(found.footer)}`);
+    footerLinks.forEach(({ text, href }, index) => {
+      assert.match(found.footer[index].text, text);
+      assert.match(found.footer[index].href, href);
+    });
     assert.deepEqual(found.links.filter(([, status]) => status !== 200), [], "links that do not answer 200");
     await closePage(page);
   });
@@ -103,6 +129,43 @@ describe("in a browser whose language is English", () => {
     const origin = new URL(server.url).origin;
     assert.ok(requests.some(url => url.endsWith("/dosivane.wasm")), `the page's requests were seen: ${requests}`);
     assert.deepEqual(requests.filter(url => !/^(data|blob):/.test(url) && new URL(url).origin !== origin), []);
+    await closePage(page);
+  });
+
+  // The accessibility statement, made from docs/declaration-accessibilite.md:
+  // its rate and state are those of its audit table, each criterion of the
+  // RGAA 4.1 in it once; the footer's mention says that state; each
+  // criterion not met is explained; and the contact is the project's own.
+  test("the accessibility statement's rate and state are its audit's, which the footer says, and it gives the maintainers' address", async () => {
+    const page = await open(browser, `${server.url}declaration-accessibilite.html`, { waitForReady: false });
+    const statement = await page.evaluate(async () => {
+      const text = element => element.textContent.replace(/\s+/g, " ").trim();
+      const index = new DOMParser().parseFromString(await (await fetch("index.html")).text(), "text/html");
+      return {
+        audit: [...document.querySelector("table:last-of-type").tBodies[0].rows]
+          .map(row => ({ criterion: text(row.cells[0]), state: text(row.cells[2]) })),
+        text: text(document.querySelector("main")),
+        mentions: [...index.querySelectorAll("footer a[href='declaration-accessibilite.html']")].map(text),
+        mailto: [...document.querySelectorAll("a[href^='mailto:']")].map(link => link.getAttribute("href")),
+      };
+    });
+    const perTheme = [9, 2, 3, 13, 8, 2, 5, 10, 4, 14, 13, 11, 12];
+    assert.deepEqual(statement.audit.map(row => row.criterion),
+                     perTheme.flatMap((count, theme) => Array.from({ length: count }, (_, i) => `${theme + 1}.${i + 1}`)));
+    const count = state => statement.audit.filter(row => row.state === state).length;
+    const [met, notMet, notApplicable] = ["C", "NC", "NA"].map(count);
+    assert.equal(met + notMet + notApplicable, 106, "every criterion is C, NC or NA");
+    const rate = Math.floor(100 * met / (met + notMet));
+    const state = notMet === 0 ? "totalement conforme" : rate >= 50 ? "partiellement conforme" : "non conforme";
+    for (const phrase of [`Dosivane est ${state} avec le référentiel`,
+                          `${rate} % des critères du RGAA version 4.1 sont respectés : ${met} critères conformes sur ` +
+                          `${met + notMet} critères applicables, ${notMet} critères non conformes ; ${notApplicable} ` +
+                          "critères sont non applicables",
+                          ...statement.audit.filter(row => row.state === "NC").map(row => `Critère ${row.criterion} :`)])
+      assert.ok(statement.text.includes(phrase), `the statement says "${phrase}"`);
+    assert.deepEqual(statement.mentions, [`Accessibilité : ${state}`]);
+    const contact = /^set\(DOSIVANE_CONTACT ".*<(.+)>"\)$/m.exec(readFileSync(new URL("../../CMakeLists.txt", import.meta.url), "utf8"));
+    assert.deepEqual(statement.mailto, [`mailto:${contact[1]}`]);
     await closePage(page);
   });
 

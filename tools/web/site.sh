@@ -11,9 +11,12 @@
 # modules of their own), the core (dosivane.js and dosivane.wasm), the boxes'
 # pictures, the carried font, the icons, a web app manifest, a service worker
 # that keeps every file for offline use after the first visit, the licence
-# texts, the source of this version of Dosivane and the installation guide as
-# a web page (tools/web/guide-html.py), whose list of the site's files is made
-# from the site itself: files put online one at a time are then put online all.
+# texts, the source of this version of Dosivane, and three French documents
+# of docs/ as web pages (tools/web/guide-html.py): the accessibility
+# statement, which the page's footer links to, the note on the desktop
+# program with a screen reader, and the installation guide, whose list of the
+# site's files is made from the site itself: files put online one at a time
+# are then put online all.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
@@ -55,17 +58,24 @@ tools/release/source-archive.sh "$site/$source_archive" || fail "the source arch
 guide=guide-installation.html
 
 # The service worker lists every file the page uses, so neither the source
-# archive nor the guide; its cache is named after the contents, so that a new
-# version replaces the old one.
+# archive nor the documents; its cache is named after the contents, so that a
+# new version replaces the old one.
 files=$(cd "$site" && find . -type f ! -name "$source_archive" | sed 's,^\./,,' | LC_ALL=C sort)
 cache_version=$( (cd "$site" && sha256sum $files) | sha256sum | cut -c1-16)
 list=$(printf '"./"'; printf ', "%s"' $files)
 sed -e "s/@VERSION@/$cache_version/" -e "s|@FILES@|$list|" web/service-worker.js.in >"$site/service-worker.js"
 
+# The accessibility statement, with the maintainers' contact, and the note it
+# links to.
+/usr/bin/python3 tools/web/guide-html.py docs/declaration-accessibilite.md "$site/declaration-accessibilite.html" \
+  --contact "$(dosivane_contact)" || fail "the accessibility statement could not be made into declaration-accessibilite.html"
+/usr/bin/python3 tools/web/guide-html.py docs/lecteur-ecran.md "$site/lecteur-ecran.html" ||
+  fail "the note on the desktop program with a screen reader could not be made into lecteur-ecran.html"
+
 # The guide of whoever puts the site online, last: the list it gives is the
 # site's files, itself included, which must then be exactly the folder's.
 (cd "$site" && { find . -type f -printf '%P\n'; echo "$guide"; } | LC_ALL=C sort) >"$stage/files"
-/usr/bin/python3 tools/web/guide-html.py docs/guide-installation.md "$stage/files" "$site/$guide" ||
+/usr/bin/python3 tools/web/guide-html.py docs/guide-installation.md "$site/$guide" --site-files "$stage/files" ||
   fail "the installation guide could not be made into $guide"
 [ "$(cd "$site" && find . -type f -printf '%P\n' | LC_ALL=C sort)" = "$(cat "$stage/files")" ] ||
   fail "the guide's list of the site's files is not the site's"
