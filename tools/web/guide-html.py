@@ -13,8 +13,9 @@ address to write to. A part without its option, or an option without its
 part, fails. A link to another document of docs/ ("lecteur-ecran.md") leads
 to its web page ("lecteur-ecran.html"), published beside it. The developers'
 markers of the tested blocks ("<!-- tested: NAME -->") are left out, and
-Debian's python3-markdown writes the HTML, with the site's icon: the same
-document and parts give the same bytes.
+Debian's python3-markdown writes the HTML, with the site's icon and each
+table in a frame that scrolls sideways on a narrow screen: the same document
+and parts give the same bytes.
 
 It fails, saying where, when the French prose breaks a line where it must
 not: an ordinary space before ":", ";", "!" or "?", or inside « », where
@@ -40,8 +41,9 @@ STYLE = """
     pre { padding: 0.6em; white-space: pre-wrap; overflow-wrap: anywhere; }
     pre code { padding: 0; }
     table { border-collapse: collapse; }
-    th, td { border: 1px solid #a0a0a0; padding: 0.3em 0.5em; text-align: left; vertical-align: top;
-             overflow-wrap: anywhere; }
+    th, td { border: 1px solid #a0a0a0; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }
+    .table { overflow-x: auto; }
+    .table:focus-visible { outline: 2px solid #0066cc; outline-offset: 2px; }
 """
 
 
@@ -123,6 +125,9 @@ def main(document, out, options):
     if not title:
         sys.exit(f"guide-html: {document} has no title (a first-level heading)")
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"], output_format="html")
+    # A table wider than a phone scrolls sideways in a frame of its own,
+    # which the keyboard can focus to scroll it, rather than the whole page.
+    body = body.replace("<table>", '<div class="table" tabindex="0">\n<table>').replace("</table>", "</table>\n</div>")
     page = (f'<!DOCTYPE html>\n<html lang="fr">\n<head>\n  <meta charset="utf-8">\n'
             f'  <meta name="viewport" content="width=device-width, initial-scale=1">\n'
             f'  <link rel="icon" type="image/svg+xml" href="dosivane.svg">\n'
