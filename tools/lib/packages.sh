@@ -23,7 +23,8 @@ DOSIVANE_WINDOWS_QT_PACKAGES=(
 )
 # Building the web page and its site: Debian's emscripten (which brings its
 # clang, binaryen, node and acorn) for the core, fonttools and brotli for the
-# carried font, python3-markdown for the installation guide in HTML.
+# carried font, python3-markdown for the site's documents in HTML (the
+# installation guide, the accessibility statement, the screen-reader note).
 DOSIVANE_WEB_PACKAGES=(
   emscripten cmake ninja-build python3 python3-fonttools python3-brotli python3-markdown fonts-liberation2 git
   xz-utils zip
