@@ -19,8 +19,9 @@ The table: a line "step: NAME" begins a step, then
     say: PHRASE        PHRASE is spoken, after the phrase checked before it
     once: PHRASE       the same, and PHRASE is spoken exactly once in the step
     not: PHRASE        PHRASE is not spoken in the step
-An expectation that holds for one variant of the program only (one browser)
-starts with that variant's name, "firefox say: PHRASE"; it is checked when
+A line that holds for one variant of the program only (one browser) starts
+with that variant's name, "firefox say: PHRASE", and a step of one variant
+only, "chromium step: NAME", with all its lines; they are taken when
 drive.py is given --only with that name, and skipped otherwise.
 Blank lines and lines starting with # are ignored.
 """
@@ -41,7 +42,7 @@ SAY_ALL_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - \w+ SAY ALL: \[[^]]*\] '(.*)'
 
 
 def read_steps(path, variant):
-    steps = []
+    steps, skipping = [], False
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
             line = line.rstrip("\n")
@@ -50,7 +51,10 @@ def read_steps(path, variant):
             kind, _, value = line.partition(":")
             kind, value = kind.strip(), value.strip()
             only, _, kind = kind.rpartition(" ")
-            if only and only != variant:
+            if kind == "step":
+                # A step of another variant, and its lines, are skipped.
+                skipping = bool(only) and only != variant
+            if skipping or (only and only != variant):
                 continue
             if kind == "step":
                 steps.append({"name": value, "keys": [], "checks": []})

@@ -63,6 +63,10 @@ start_browser() { # browser
   mkdir -p "$profile"
   browser_log=$(new_log "speech-page-$1")
   if [ "$1" = chromium ]; then
+    # The page's language (navigator.languages) from the profile: chromium
+    # takes --lang for its own texts only, and has no French ones here.
+    mkdir -p "$profile/Default"
+    echo '{"intl": {"accept_languages": "fr-FR,fr", "selected_languages": "fr-FR,fr"}}' >"$profile/Default/Preferences"
     LANGUAGE=fr LANG=fr_FR.UTF-8 chromium --no-sandbox --force-renderer-accessibility --user-data-dir="$profile" \
       --lang=fr --no-first-run --no-default-browser-check --disable-features=Translate \
       --disable-background-networking --disable-component-update --disable-sync --disable-extensions \
