@@ -32,18 +32,13 @@ program_log=
 # Stops everything the test started; after a failure, shows what the
 # program printed.
 finish() {
-  local status=$1
   stop_speech_session
-  if [ "$status" -ne 0 ] && [ -n "$program_log" ] && [ -s "$program_log" ]; then
-    echo "the last lines the program printed ($program_log):"
-    tail -n 20 "$program_log" | sed 's/^/  program: /'
-  fi
+  speech_show_failure_log "$1" program "$program_log"
 }
 trap 'finish $?' EXIT
 
 started=$SECONDS
 start_speech_session speech
-echo "Orca, speech-dispatcher and the display started in $((SECONDS - started)) s"
 
 # The program as a pupil's desktop starts it, with the decimal point of the
 # worked example, its accessibility bridge on whether or not Orca's

@@ -30,20 +30,15 @@ server_pid= browser_pid= browser_log=
 # Stops everything the test started; after a failure, shows what the
 # browser printed.
 finish() {
-  local status=$1
   [ -z "$browser_pid" ] || speech_stop "$browser_pid"
   [ -z "$server_pid" ] || speech_stop "$server_pid"
   stop_speech_session
-  if [ "$status" -ne 0 ] && [ -n "$browser_log" ] && [ -s "$browser_log" ]; then
-    echo "the last lines the browser printed ($browser_log):"
-    tail -n 20 "$browser_log" | sed 's/^/  browser: /'
-  fi
+  speech_show_failure_log "$1" browser "$browser_log"
 }
 trap 'finish $?' EXIT
 
 started=$SECONDS
 start_speech_session speech-page
-echo "Orca, speech-dispatcher and the display started in $((SECONDS - started)) s"
 
 # The site served as the installation guide has a teacher try it, by
 # Python's own server, on a port it picks and tells.
@@ -87,7 +82,6 @@ PREFS
       --width 1280 --height 1024 "$url" >"$browser_log" 2>&1 &
   fi
   browser_pid=$!
-  speech_started "$browser_pid"
   speech_wait_for "$1's window" "$browser_pid" "$browser_log" 90 \
     sh -c "xdotool search --onlyvisible --class '$1' >/dev/null 2>&1"
 }
@@ -97,6 +91,8 @@ for browser in firefox chromium; do
   before_browser=$(stat -c %s "$SPEECH_ORCA_LOG")
   if ! start_browser "$browser"; then
     check "$browser shows its window" false
+    speech_stop "$browser_pid"
+    browser_pid=
     continue
   fi
   check "$browser shows its window" true

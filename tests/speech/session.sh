@@ -60,6 +60,14 @@ speech_stop() { # pid
   within 20 sh -c "! kill -0 $1 2>/dev/null" 2>/dev/null || true
 }
 
+# After a failure (a status other than 0), the last lines that a program
+# of the test printed into its log.
+speech_show_failure_log() { # status, what printed it, log
+  [ "$1" -ne 0 ] && [ -n "$3" ] && [ -s "$3" ] || return 0
+  echo "the last lines the $2 printed ($3):"
+  tail -n 20 "$3" | sed "s/^/  $2: /"
+}
+
 # Fails, naming the missing command and how to install it, unless the
 # session's commands and the given ones are installed.
 speech_require() { # command...
@@ -117,6 +125,7 @@ speech_name_answers() { # bus address, name
 }
 
 start_speech_session() { # name of the kept logs
+  local started=$SECONDS
   SPEECH_NAME=$1
   SPEECH_WORK=$(mktemp -d /tmp/dosivane-speech.XXXXXX)
   export HOME=$SPEECH_WORK/home XDG_CONFIG_HOME=$SPEECH_WORK/config XDG_DATA_HOME=$SPEECH_WORK/data \
@@ -227,4 +236,5 @@ PY
     tail -n 20 "$SPEECH_ORCA_LOG" | sed 's/^/  /' >&2
     return 1
   fi
+  echo "Orca, speech-dispatcher and the display started in $((SECONDS - started)) s"
 }
