@@ -78,18 +78,12 @@ function loadCore() {
   }, () => showOnly("start-failure"));
 }
 
-// Hides the windows and shows one of the page's texts instead. The focus
-// goes to the text's heading: the control that had it is hidden, and a
-// screen reader says nothing of a page whose focus is lost.
+// Hides the windows and shows one of the page's texts instead.
 function showOnly(section) {
   if (form1.open)
     form1.close();
   document.getElementById("Form2").hidden = true;
-  const shown = document.getElementById(section);
-  shown.hidden = false;
-  const heading = shown.querySelector("h1");
-  heading.tabIndex = -1;
-  heading.focus();
+  document.getElementById(section).hidden = false;
   root.dataset.state = section;
 }
 
