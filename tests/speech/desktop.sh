@@ -12,10 +12,8 @@
 # Prints "ok - " or "FAILED - " for each expectation, the speech of a step
 # that failed, and "speech: N passed, M failed"; exits non-zero on a failure.
 # The transcript is kept in build/logs/speech-transcript.txt, step by step,
-# Orca's whole debug log in speech-orca-debug.log, and what the speech output
-# module was given to say (after speech-dispatcher's own handling of
-# punctuation and numbers) in speech-said.txt, with how espeak-ng's French
-# voice pronounces it in speech-phonemes.txt.
+# beside speech-orca-debug.log, speech-said.txt and speech-phonemes.txt
+# (see session.sh).
 # tests/speech/plant.sh builds the program with faults planted that this
 # test must catch.
 set -euo pipefail
@@ -24,10 +22,7 @@ cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
 source tests/speech/session.sh
 
-for command in orca speech-dispatcher espeak-ng dbus-daemon xdotool Xvfb openbox python3; do
-  command -v "$command" >/dev/null ||
-    { echo "$command is missing: bash tools/setup.sh speech" >&2; exit 1; }
-done
+speech_require
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 # Orca's messages and role names in French.
 ensure_french_locale
@@ -37,22 +32,13 @@ program_log=
 # Stops everything the test started; after a failure, shows what the
 # program printed.
 finish() {
-  local status=$1
   stop_speech_session
-  if [ "$status" -ne 0 ] && [ -n "$program_log" ] && [ -s "$program_log" ]; then
-    echo "the last lines the program printed ($program_log):"
-    tail -n 20 "$program_log" | sed 's/^/  program: /'
-  fi
-  if [ -n "${SPEECH_WORK:-}" ]; then
-    [ -z "${SPEECH_ORCA_LOG:-}" ] || cp "$SPEECH_ORCA_LOG" "$DOSIVANE_LOGS/speech-orca-debug.log" 2>/dev/null || true
-    rm -rf "$SPEECH_WORK"
-  fi
+  speech_show_failure_log "$1" program "$program_log"
 }
 trap 'finish $?' EXIT
 
 started=$SECONDS
-start_speech_session
-echo "Orca, speech-dispatcher and the display started in $((SECONDS - started)) s"
+start_speech_session speech
 
 # The program as a pupil's desktop starts it, with the decimal point of the
 # worked example, its accessibility bridge on whether or not Orca's
@@ -70,13 +56,7 @@ if ! speech_wait_for "the program's main window" "$program_pid" "$program_log" 6
 fi
 check "the program shows its main window" true
 
-counts=$SPEECH_WORK/counts
-python3 tests/speech/drive.py tests/speech/desktop-steps.txt "$SPEECH_ORCA_LOG" \
-  "$DOSIVANE_LOGS/speech-transcript.txt" "$counts" "$before_program"
-read -r step_passed step_failed <"$counts"
-passed=$((passed + step_passed)) failed=$((failed + step_failed))
-cp "$SPEECH_SAID" "$DOSIVANE_LOGS/speech-said.txt"
-cp "$SPEECH_PHONEMES" "$DOSIVANE_LOGS/speech-phonemes.txt"
+speech_drive speech tests/speech/desktop-steps.txt "$before_program"
 
 # The last step closes the program with its quit button.
 status=0

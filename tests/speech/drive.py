@@ -2,7 +2,7 @@
 """Drives the program by keyboard alone and checks what Orca says, step by
 step, against a table of expected phrases.
 
-    drive.py STEPS ORCA_DEBUG_LOG TRANSCRIPT COUNTS [FIRST_OFFSET]
+    drive.py [--only VARIANT] STEPS ORCA_DEBUG_LOG TRANSCRIPT COUNTS [FIRST_OFFSET]
 
 For each step of STEPS it sends the step's keys with xdotool to the focused
 window, waits until Orca's debug log has been quiet for a while (the speech
@@ -19,6 +19,10 @@ The table: a line "step: NAME" begins a step, then
     say: PHRASE        PHRASE is spoken, after the phrase checked before it
     once: PHRASE       the same, and PHRASE is spoken exactly once in the step
     not: PHRASE        PHRASE is not spoken in the step
+A line that holds for one variant of the program only (one browser) starts
+with that variant's name, "firefox say: PHRASE", and a step of one variant
+only, "chromium step: NAME", with all its lines; they are taken when
+drive.py is given --only with that name, and skipped otherwise.
 Blank lines and lines starting with # are ignored.
 """
 
@@ -37,8 +41,8 @@ SPEECH_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'\s*(\{.*\
 SAY_ALL_LINE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - \w+ SAY ALL: \[[^]]*\] '(.*)' \(\d+-\d+, current: \d+\)$")
 
 
-def read_steps(path):
-    steps = []
+def read_steps(path, variant):
+    steps, skipping = [], False
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
             line = line.rstrip("\n")
@@ -46,6 +50,12 @@ def read_steps(path):
                 continue
             kind, _, value = line.partition(":")
             kind, value = kind.strip(), value.strip()
+            only, _, kind = kind.rpartition(" ")
+            if kind == "step":
+                # A step of another variant, and its lines, are skipped.
+                skipping = bool(only) and only != variant
+            if skipping or (only and only != variant):
+                continue
             if kind == "step":
                 steps.append({"name": value, "keys": [], "checks": []})
             elif not steps:
@@ -106,11 +116,17 @@ def send(key):
 
 
 def main():
-    steps_path, log, transcript_path, counts_path = sys.argv[1:5]
-    first_offset = int(sys.argv[5]) if len(sys.argv) > 5 else None
+    arguments = sys.argv[1:]
+    variant = None
+    if arguments[:1] == ["--only"]:
+        variant, arguments = arguments[1], arguments[2:]
+    steps_path, log, transcript_path, counts_path = arguments[:4]
+    first_offset = int(arguments[4]) if len(arguments) > 4 else None
     passed = failed = 0
+    # Each expectation printed with the variant it was checked in.
+    prefix = f"{variant}: " if variant else ""
     with open(transcript_path, "w", encoding="utf-8") as transcript:
-        for step in read_steps(steps_path):
+        for step in read_steps(steps_path, variant):
             start = os.path.getsize(log) if first_offset is None else first_offset
             first_offset = None
             for index, key in enumerate(step["keys"]):
@@ -124,7 +140,7 @@ def main():
             transcript.flush()
             if problem:
                 failed += 1
-                print(f"FAILED - {step['name']}: waited for {problem}")
+                print(f"FAILED - {prefix}{step['name']}: waited for {problem}")
             spoken = "\n".join(said)
             position, step_failed = 0, bool(problem)
             for kind, phrase in step["checks"]:
@@ -138,11 +154,11 @@ def main():
                 label = {"say": "says", "once": "says once", "not": "does not say"}[kind]
                 if ok:
                     passed += 1
-                    print(f"ok - {step['name']}: {label} « {phrase} »")
+                    print(f"ok - {prefix}{step['name']}: {label} « {phrase} »")
                 else:
                     failed += 1
                     step_failed = True
-                    print(f"FAILED - {step['name']}: {label} « {phrase} »")
+                    print(f"FAILED - {prefix}{step['name']}: {label} « {phrase} »")
             if step_failed:
                 print("  what Orca said in this step:")
                 for line in said or ["(nothing)"]:

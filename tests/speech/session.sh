@@ -6,6 +6,14 @@
 # starts them in that order, each waited for; stop_speech_session stops
 # every process they started, by its process id, and never fails.
 #
+# start_speech_session NAME keeps, at stop_speech_session, the session's
+# logs in build/logs as NAME-orca-debug.log (Orca's whole debug log),
+# NAME-said.txt (what the speech output module was given to say, after
+# speech-dispatcher's own handling of punctuation and numbers) and
+# NAME-phonemes.txt (how espeak-ng's French voice pronounces it).
+# speech_drive drives the program by a table of steps (drive.py) and keeps
+# the transcript as build/logs/NAME-transcript.txt.
+#
 # After start_speech_session:
 #   SPEECH_ORCA_LOG   Orca's debug log, whose "SPEECH OUTPUT" and "SAY ALL" lines are the transcript
 #   SPEECH_SAID       what the output module was given to say, one utterance a line
@@ -32,7 +40,54 @@ stop_speech_session() {
   [ ${#all[@]} -eq 0 ] || kill "${all[@]}" 2>/dev/null || true
   stop_display
   SPEECH_PIDS=()
+  if [ -n "${SPEECH_WORK:-}" ]; then
+    local name=${SPEECH_NAME:-speech}
+    [ -z "${SPEECH_ORCA_LOG:-}" ] || cp "$SPEECH_ORCA_LOG" "$DOSIVANE_LOGS/$name-orca-debug.log" 2>/dev/null || true
+    [ -z "${SPEECH_SAID:-}" ] || cp "$SPEECH_SAID" "$DOSIVANE_LOGS/$name-said.txt" 2>/dev/null || true
+    [ -z "${SPEECH_PHONEMES:-}" ] || cp "$SPEECH_PHONEMES" "$DOSIVANE_LOGS/$name-phonemes.txt" 2>/dev/null || true
+    rm -rf "$SPEECH_WORK"
+    SPEECH_WORK=
+  fi
   return 0
+}
+
+# Stops one process of the session, and its descendants, by their ids, and
+# waits (20 s) until it has ended; never fails.
+speech_stop() { # pid
+  local all
+  mapfile -t all < <(speech_descendants "$1")
+  kill "${all[@]}" 2>/dev/null || true
+  within 20 sh -c "! kill -0 $1 2>/dev/null" 2>/dev/null || true
+}
+
+# After a failure (a status other than 0), the last lines that a program
+# of the test printed into its log.
+speech_show_failure_log() { # status, what printed it, log
+  [ "$1" -ne 0 ] && [ -n "$3" ] && [ -s "$3" ] || return 0
+  echo "the last lines the $2 printed ($3):"
+  tail -n 20 "$3" | sed "s/^/  $2: /"
+}
+
+# Fails, naming the missing command and how to install it, unless the
+# session's commands and the given ones are installed.
+speech_require() { # command...
+  local command
+  for command in orca speech-dispatcher espeak-ng dbus-daemon xdotool Xvfb openbox python3 "$@"; do
+    command -v "$command" >/dev/null ||
+      { echo "$command is missing: bash tools/setup.sh speech" >&2; return 1; }
+  done
+}
+
+# Drives the program by the table of steps STEPS with drive.py, the first
+# step's speech beginning at byte OFFSET of Orca's log, and adds its counts
+# to `passed` and `failed`; with VARIANT, the expectations of that variant
+# too. The transcript is build/logs/NAME-transcript.txt.
+speech_drive() { # name, steps, offset, [variant]
+  local counts=$SPEECH_WORK/counts step_passed step_failed
+  python3 tests/speech/drive.py ${4:+--only "$4"} "$2" "$SPEECH_ORCA_LOG" \
+    "$DOSIVANE_LOGS/$1-transcript.txt" "$counts" "$3"
+  read -r step_passed step_failed <"$counts"
+  passed=$((passed + step_passed)) failed=$((failed + step_failed))
 }
 
 # A process started in the background by the session: remembered for
@@ -69,7 +124,9 @@ speech_name_answers() { # bus address, name
     org.freedesktop.DBus.GetNameOwner "string:$2" >/dev/null 2>&1
 }
 
-start_speech_session() {
+start_speech_session() { # name of the kept logs
+  local started=$SECONDS
+  SPEECH_NAME=$1
   SPEECH_WORK=$(mktemp -d /tmp/dosivane-speech.XXXXXX)
   export HOME=$SPEECH_WORK/home XDG_CONFIG_HOME=$SPEECH_WORK/config XDG_DATA_HOME=$SPEECH_WORK/data \
          XDG_CACHE_HOME=$SPEECH_WORK/cache XDG_STATE_HOME=$SPEECH_WORK/state XDG_RUNTIME_DIR=$SPEECH_WORK/run
@@ -179,4 +236,5 @@ PY
     tail -n 20 "$SPEECH_ORCA_LOG" | sed 's/^/  /' >&2
     return 1
   fi
+  echo "Orca, speech-dispatcher and the display started in $((SECONDS - started)) s"
 }
