@@ -53,8 +53,6 @@ mkdir -p "$work"
 # has them.
 if locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then export LC_ALL=fr_FR.UTF-8; else export LC_ALL=C.UTF-8; fi
 
-unzip -q "$zip" -d "$work/zip"
-portable=$work/zip/Dosivane
 source tests/windows/packages/zip.sh
 
 # Wine in a new prefix, with one server and a display of its own. No menu
