@@ -1,6 +1,8 @@
 # The release test's checks of the signatures (tests/release/release.sh):
 # OpenPGP and Authenticode, their signing time, the PKCS#11 token, a time
-# stamp.
+# stamp. The signatures made here are made by the first clone's codesign.sh,
+# which signs at the time of the commit the releases were made from, wherever
+# the checkout's HEAD has gone since.
 
 gpg_verifies() { # signature, file
   gpgv --keyring "$work/release-key.gpg" "$1" "$2" >/dev/null 2>&1
@@ -54,7 +56,7 @@ certificate_start() { date -u -d "$(openssl x509 -noout -startdate -in "$1" | se
 older=$(date -u -d "@$((commit_time - 86400))" '+%Y-%m-%d %H:%M:%S')
 code_signing_certificate older-codesign env TZ=UTC faketime -f "@$older"
 cp "$unsigned_program" "$work/older-signed.exe"
-DOSIVANE_CODESIGN_P12=$work/older-codesign.p12 tools/release/codesign.sh "$work/older-signed.exe"
+DOSIVANE_CODESIGN_P12=$work/older-codesign.p12 "$first/tools/release/codesign.sh" "$work/older-signed.exe"
 check "the signing time is the certificate's start when the certificate is newer than the commit" \
   test "$(signing_time "$dist/dosivane.exe" "$work/codesign.pem")" = "$(certificate_start "$work/codesign.pem")" \
        -a "$(certificate_start "$work/codesign.pem")" -gt "$commit_time"
@@ -64,7 +66,7 @@ check "the signing time is the commit's when the certificate is older" \
 # Signing through the PKCS#11 token gives the bytes the PKCS#12 file gives,
 # the same key signing the same way; the PIN is in no output of the release.
 cp "$unsigned_program" "$work/token-signed.exe"
-env "${token_signing[@]}" tools/release/codesign.sh "$work/token-signed.exe"
+env "${token_signing[@]}" "$first/tools/release/codesign.sh" "$work/token-signed.exe"
 check "a program signed through the PKCS#11 token (SoftHSM2) verifies" code_verifies "$work/token-signed.exe"
 check "it is the same bytes as the program signed from the PKCS#12 file" cmp "$work/token-signed.exe" "$dist/dosivane.exe"
 check "neither the token's PIN nor the PKCS#12 password is in the releases' output" \
@@ -78,7 +80,7 @@ authority_pid=$!
 within --log "$authority_log" 20 test -s "$work/authority/url"
 for file in "$unsigned_program" "$first/build/release-work/windows/Dosivane-$version-x64.msi"; do
   cp "$file" "$work/stamped-$(basename "$file")"
-  DOSIVANE_CODESIGN_TIMESTAMP_URL=$(cat "$work/authority/url") tools/release/codesign.sh "$work/stamped-$(basename "$file")"
+  DOSIVANE_CODESIGN_TIMESTAMP_URL=$(cat "$work/authority/url") "$first/tools/release/codesign.sh" "$work/stamped-$(basename "$file")"
   check "$(basename "$file") signed with a time-stamping server carries its time stamp, which verifies" sh -c "
     osslsigncode verify -CAfile '$work/codesign.pem' -TSA-CAfile '$work/authority/tsa.pem' \
       -in '$work/stamped-$(basename "$file")' >'$work/stamped.log' 2>&1 &&
