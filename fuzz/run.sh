@@ -23,6 +23,8 @@ esac
 shift 2
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2
+# libFuzzer's limits, which fuzz/CMakeLists.txt gives the CTest runs too.
+mapfile -t options <build/fuzz/fuzz/libfuzzer-options.txt
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -42,8 +44,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/corpus/$target"
   log="$work/$target.log"
   echo "== $target (${limit[*]})"
-  if "$program" "${limit[@]}" -max_len=8192 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-       -artifact_prefix="$work/crashes/$target-" \
+  if "$program" "${limit[@]}" "${options[@]}" -artifact_prefix="$work/crashes/$target-" \
        "$work/corpus/$target" "fuzz/corpus/$target" >"$log" 2>&1; then
     result=clean
   else

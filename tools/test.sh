@@ -49,8 +49,7 @@ done
 # that left its group included (they carry its DOSIVANE_STAGE_RUN mark).
 run_stage() { # stage; sets `result`
   local stage=$1 deadline mark log status=0
-  deadline=$(awk -v s="$(stage_declared "$stage" STAGE_DEADLINE)" -v k="$DOSIVANE_WAIT_SCALE" \
-             'BEGIN { printf "%d", s * k + 0.5 }')
+  deadline=$(scaled_seconds "$(stage_declared "$stage" STAGE_DEADLINE)")
   [ "${deadline:-0}" -gt 0 ] || { echo "stage $stage: no deadline" >&2; result=FAILED; return; }
   mark=$stage.$$.$RANDOM
   log=$DOSIVANE_LOGS/stage-$stage.log

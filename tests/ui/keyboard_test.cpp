@@ -11,13 +11,10 @@
 
 namespace dosivane::test {
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> program;
-    std::unique_ptr<BoxAnswerer> boxes;
-
     // The window, shown: the molar-mass window only when a test asks for it.
     QWidget* window(const QString& name) const
     {
@@ -28,19 +25,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        program = std::make_unique<ProgramWindows>();
-        boxes = std::make_unique<BoxAnswerer>();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(boxes->takeBoxes(), QStringList{});
-        boxes.reset();
-        program.reset();
-    }
-
     void keysPressTheFocusedButton_data()
     {
         QTest::addColumn<QString>("windowName");

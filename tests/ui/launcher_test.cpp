@@ -8,12 +8,10 @@
 
 namespace dosivane::test {
 
-class LauncherTest : public QObject {
+class LauncherTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> program;
-    std::unique_ptr<BoxAnswerer> boxes;
     std::unique_ptr<QTemporaryDir> path; // the only directory on PATH
     QByteArray savedPath;
 
@@ -39,15 +37,12 @@ private slots:
         // Only the fakes are found: no real calculator starts during the tests.
         savedPath = qgetenv("PATH");
         qputenv("PATH", path->path().toLocal8Bit());
-        program = std::make_unique<ProgramWindows>();
-        boxes = std::make_unique<BoxAnswerer>();
+        WindowTest::init();
     }
 
     void cleanup()
     {
-        QCOMPARE(boxes->takeBoxes(), QStringList{});
-        boxes.reset();
-        program.reset();
+        WindowTest::cleanup();
         qputenv("PATH", savedPath);
         path.reset();
     }

@@ -29,29 +29,18 @@ QString PlainBox(const QString& text)
 
 } // namespace
 
-class MolarMassWindowTest : public QObject {
+class MolarMassWindowTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> program;
-    std::unique_ptr<BoxAnswerer> boxes;
-
     QString text(const char* field) const { return Find<QLineEdit>(program->form1, QString::fromLatin1(field))->text(); }
     QStringList memo() const { return Lines(*Find<QPlainTextEdit>(program->form1, QStringLiteral("Memo1"))); }
 
 private slots:
     void init()
     {
-        program = std::make_unique<ProgramWindows>();
-        boxes = std::make_unique<BoxAnswerer>();
+        WindowTest::init();
         program->form1->show();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(boxes->takeBoxes(), QStringList{});
-        boxes.reset();
-        program.reset();
     }
 
     void validatingTheDefaultFormulaAppendsTenLinesAndShowsItsMass()

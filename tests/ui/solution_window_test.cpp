@@ -29,13 +29,10 @@ const QString NotRealBox = BoxDescription(QStringLiteral("Information"), QMessag
 
 } // namespace
 
-class SolutionWindowTest : public QObject {
+class SolutionWindowTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> program;
-    std::unique_ptr<BoxAnswerer> boxes;
-
     QWidget* form2() const { return program->form2.get(); }
     QLineEdit* field(const char* name) const { return Find<QLineEdit>(form2(), QString::fromLatin1(name)); }
     QStringList memo() const { return Lines(*Find<QPlainTextEdit>(form2(), QStringLiteral("aide"))); }
@@ -50,19 +47,6 @@ private:
     void validate() { Click(form2(), QStringLiteral("Button25")); }
 
 private slots:
-    void init()
-    {
-        program = std::make_unique<ProgramWindows>();
-        boxes = std::make_unique<BoxAnswerer>();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(boxes->takeBoxes(), QStringList{});
-        boxes.reset();
-        program.reset();
-    }
-
     void validatingAtStartAppendsTheLogBelowTheHelpText()
     {
         const QStringList help = memo();

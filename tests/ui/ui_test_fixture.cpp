@@ -111,6 +111,22 @@ ProgramWindows::ProgramWindows() : form2(std::make_unique<TForm2>()), form1(form
     form2->show();
 }
 
+void WindowTest::init()
+{
+    program = std::make_unique<ProgramWindows>();
+    boxes = std::make_unique<BoxAnswerer>();
+}
+
+// The windows go even when an unexpected box fails the test; none were made
+// when the init() of a test class failed before it called this one's.
+void WindowTest::cleanup()
+{
+    const QStringList unexpected = boxes ? boxes->takeBoxes() : QStringList{};
+    boxes.reset();
+    program.reset();
+    QCOMPARE(unexpected, QStringList{});
+}
+
 int RunWindowTests(QObject& test, int argc, char** argv)
 {
     // The report goes to standard output everywhere: a Windows program

@@ -1,6 +1,7 @@
 // Shared fixture of the window tests: a box answerer that reads every message
 // box the program opens and presses its OK button, lookups of controls by
-// name, and the program's two windows built as at start-up.
+// name, the program's two windows built as at start-up, and a base class that
+// gives each test function both.
 #pragma once
 
 #include "ui/form1.h"
@@ -71,6 +72,23 @@ struct ProgramWindows {
     ProgramWindows();
     std::unique_ptr<TForm2> form2;
     TForm1* form1;
+};
+
+// The base of the tests that use the program's windows: each test function
+// gets them anew as start-up creates them, with a box answerer, and fails
+// when a box opened that it did not take. A test class that needs more
+// before or after each function declares its own init() or cleanup() slot,
+// which calls these.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<ProgramWindows> program;
+    std::unique_ptr<BoxAnswerer> boxes;
+
+protected slots:
+    void init();
+    void cleanup();
 };
 
 // Runs the test object under the program's own application object, so that

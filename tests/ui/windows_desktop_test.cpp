@@ -42,13 +42,10 @@ void Broadcast(UINT message)
 
 } // namespace
 
-class WindowsDesktopTest : public QObject {
+class WindowsDesktopTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProgramWindows> program;
-    std::unique_ptr<BoxAnswerer> boxes;
-
     QWidget* form2() const { return program->form2.get(); }
     QLineEdit* field(const char* name) const { return Find<QLineEdit>(form2(), QString::fromLatin1(name)); }
 
@@ -81,19 +78,6 @@ private slots:
             QFile::remove(place);
             QFile::rename(place + QStringLiteral(".saved"), place);
         }
-    }
-
-    void init()
-    {
-        program = std::make_unique<ProgramWindows>();
-        boxes = std::make_unique<BoxAnswerer>();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(boxes->takeBoxes(), QStringList{});
-        boxes.reset();
-        program.reset();
     }
 
     void aSettingsChangeAnnouncementReloadsTheDecimalMark_data()

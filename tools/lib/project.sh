@@ -76,15 +76,3 @@ debian_mirror() { # [suite]
   mirror=${mirror:-http://deb.debian.org/debian}
   echo "${mirror%/}"
 }
-
-# The fingerprint of the one OpenPGP key that KEY names in the keyring
-# HOMEDIR, with its secret part; fails when it names none or several.
-secret_key_fingerprint() { # homedir, key
-  local fingerprints
-  fingerprints=$(gpg --homedir "$1" --batch --with-colons --list-secret-keys -- "$2" 2>/dev/null |
-                 awk -F: '$1 == "sec" { want = 1 } want && $1 == "fpr" { print $10; want = 0 }')
-  [ -n "$fingerprints" ] || { echo "no secret key '$2' in $1" >&2; return 1; }
-  [ "$(wc -l <<<"$fingerprints")" -eq 1 ] ||
-    { echo "'$2' names several secret keys in $1: $(paste -sd ' ' <<<"$fingerprints")" >&2; return 1; }
-  echo "$fingerprints"
-}

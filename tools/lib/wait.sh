@@ -24,6 +24,11 @@ new_log() { # name
 # tests read it too.
 export DOSIVANE_WAIT_SCALE=${DOSIVANE_WAIT_SCALE:-1}
 
+# The given seconds times DOSIVANE_WAIT_SCALE, rounded to whole seconds.
+scaled_seconds() { # seconds
+  awk -v s="$1" -v k="$DOSIVANE_WAIT_SCALE" 'BEGIN { printf "%d", s * k + 0.5 }'
+}
+
 # Retries a command every tenth of a second until it succeeds, for at most
 # the given seconds times DOSIVANE_WAIT_SCALE. When the time runs out it says
 # what it waited for and for how long, shows the last lines of the log named
@@ -35,7 +40,7 @@ within() { # [--log FILE] seconds, then a command retried until it succeeds
     shift 2
   fi
   local seconds
-  seconds=$(awk -v s="$1" -v k="$DOSIVANE_WAIT_SCALE" 'BEGIN { printf "%d", s * k + 0.5 }')
+  seconds=$(scaled_seconds "$1")
   shift
   local deadline=$((SECONDS + seconds))
   until "$@"; do
@@ -53,4 +58,16 @@ show_log_tail() { # [file]
   [ -n "${1:-}" ] || return 0
   echo "the last lines of $1:" >&2
   tail -n 20 "$1" 2>/dev/null | sed 's/^/  /' >&2 || true
+}
+
+# Runs a command that may hang (on the network, say) for at most the given
+# seconds times DOSIVANE_WAIT_SCALE; when the time runs out it says what it
+# waited for, and for how long, and fails with timeout's status, 124.
+bounded() { # seconds, then the command
+  local seconds status=0
+  seconds=$(scaled_seconds "$1")
+  shift
+  timeout "$seconds" "$@" || status=$?
+  [ "$status" -ne 124 ] || echo "gave up after $seconds s waiting for: $*" >&2
+  return "$status"
 }

@@ -20,20 +20,11 @@ qt_features_off_options() {
 # platform plugin (Direct 2D 1.1) is left out. FreeType stays, for the
 # offscreen platform that the tests run on draws text with it.
 qt_windows_options() {
-  printf '%s\n' \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF \
-    -DQT_BUILD_EXAMPLES=OFF \
-    -DQT_BUILD_TESTS=OFF \
-    -DQT_BUILD_BENCHMARKS=OFF \
-    -DINPUT_opengl=dynamic \
-    -DFEATURE_direct2d1_1=OFF \
-    -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_zlib=OFF \
-    -DFEATURE_system_png=OFF \
-    -DFEATURE_system_pcre2=OFF \
-    -DFEATURE_system_harfbuzz=OFF \
-    -DFEATURE_system_doubleconversion=OFF
+  printf '%s\n' -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DINPUT_opengl=dynamic -DFEATURE_direct2d1_1=OFF
+  # The libraries whose copies in Qt's source are built in, not the system's.
+  printf -- '-DFEATURE_system_%s=OFF\n' freetype zlib png pcre2 harfbuzz doubleconversion
   qt_features_off_options
 }
 
