@@ -48,9 +48,16 @@ done
 # shown and kept; every process of the stage is stopped when it ends, those
 # that left its group included (they carry its DOSIVANE_STAGE_RUN mark).
 run_stage() { # stage; sets `result`
-  local stage=$1 deadline mark log status=0
-  deadline=$(scaled_seconds "$(stage_declared "$stage" STAGE_DEADLINE)")
+  local stage=$1 deadline mark log status=0 need
+  deadline=$(stage_declared "$stage" STAGE_DEADLINE)
   [ "${deadline:-0}" -gt 0 ] || { echo "stage $stage: no deadline" >&2; result=FAILED; return; }
+  # Run alone, a stage first builds what the stages it takes from would have
+  # built: their deadlines are added to its own.
+  for need in $(stages_with_needs "$stage"); do
+    [ "$need" = "$stage" ] || [ -f "$(stage_build_mark "$need")" ] ||
+      deadline=$((deadline + $(stage_declared "$need" STAGE_DEADLINE)))
+  done
+  deadline=$(scaled_seconds "$deadline")
   mark=$stage.$$.$RANDOM
   log=$DOSIVANE_LOGS/stage-$stage.log
   echo "==== stage $stage (deadline $deadline s)"

@@ -97,8 +97,13 @@ run_stage_here() { # stage
     stage_test
   )
 }
+# The mark that a stage's build was made in this run.
+stage_build_mark() { # stage
+  echo "$DOSIVANE_LOGS/built/$1"
+}
 build_stage_once() { # stage
-  local marker=$DOSIVANE_LOGS/built/$1
+  local marker
+  marker=$(stage_build_mark "$1")
   [ ! -f "$marker" ] || return 0
   (
     source "$DOSIVANE_STAGE_DIR/$1.sh"
