@@ -11,7 +11,7 @@ import { createRequire } from "node:module";
 import { test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enter, enterAll, firefox, focused, forceColours, openMolarMassWindow, press,
+  box, cannot, click, closeBox, closePage, enter, enterAll, focused, forceColours, openMolarMassWindow, press,
   siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
@@ -23,7 +23,7 @@ const session = siteSession();
 // The violations axe finds in the page as it is: { rule: [targets] }.
 async function violations(page) {
   if (!await page.evaluate(() => "axe" in window))
-    await page.addScriptTag({ content: axeSource });
+    await page.addScript(axeSource);
   return page.evaluate(async tags => {
     const { violations } = await window.axe.run(document, { runOnly: { type: "tag", values: tags },
                                                             resultTypes: ["violations"] });
@@ -66,13 +66,14 @@ async function eachHint(page, first, last, skipped, check) {
 
 const modes = [
   { name: "", prepare: async () => {} },
-  { name: " with text spacing", prepare: page => page.addStyleTag({ content: textSpacing }) },
-  ...firefox ? [] : [{ name: " in forced colours", prepare: forceColours }],
+  { name: " with text spacing", prepare: page => page.addStyle(textSpacing) },
+  // Forced colours where the engine can emulate them.
+  ...cannot.forceColours ? [] : [{ name: " in forced colours", prepare: forceColours }],
 ];
 
 for (const [width, height] of [[1280, 1024], [390, 844]]) for (const mode of modes) {
   test(`at ${width} px${mode.name} axe finds no violation in any state of the page`, async () => {
-    const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+    const page = await session.open({ width, height });
     await mode.prepare(page);
     await page.bringToFront();
     const found = {};

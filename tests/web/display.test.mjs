@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, clippedControls, closeBox, closePage, enterAll, firefox, focused, forceColours, openMolarMassWindow,
+  box, cannot, click, clippedControls, closeBox, closePage, enterAll, focused, forceColours, openMolarMassWindow,
   screenshot, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
@@ -61,10 +61,10 @@ function focusRing(page) {
   });
 }
 
-describe("in forced colours", { skip: firefox && "forced colours are emulated by chromium's CDP" }, () => {
+describe("in forced colours", { skip: cannot.forceColours }, () => {
   for (const width of [1280, 390]) {
     test(`at ${width} px every field, button, group box, dialog, hint and focus ring keeps an edge that shows`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: width > 700 ? 1024 : 844 }) });
+      const page = await session.open({ width, height: width > 700 ? 1024 : 844 });
       const cdp = await forceColours(page);
       assert.ok(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), "forced colours are on");
       await page.bringToFront();
@@ -179,8 +179,8 @@ async function obscuredFocus(page, first, last) {
 describe("with WCAG 1.4.12 text spacing", () => {
   for (const width of [1280, 390, 320]) {
     test(`at ${width} px no text is cut and no control overlaps another, and the worked example is done`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: width > 700 ? 1024 : 844 }) });
-      await page.addStyleTag({ content: textSpacing });
+      const page = await session.open({ width, height: width > 700 ? 1024 : 844 });
+      await page.addStyle(textSpacing);
       await enterAll(page, workedExample.inputs);
       await click(page, "Form2-Button25");
       await waitForLogLines(page, "Form2-aide", 40);
