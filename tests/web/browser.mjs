@@ -251,7 +251,7 @@ export async function closePage(page) {
 // laid out (Form1 open).
 export function clippedControls(page) {
   const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
-    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
+    id: `${form.name}-${widget.name}`, className: widget.className,
   })));
   return page.evaluate(controls => controls.flatMap(({ id, className }) => {
     const element = document.getElementById(id);
@@ -293,62 +293,17 @@ export async function forceColours(page) {
   return cdp;
 }
 
-// The Designer layout ui/NAME.ui, read with a small parse of its XML: its
-// caption, its widgets in document order ({ className, name, parent (the
-// enclosing group box's name, or null), and the properties geometry {x, y,
-// width, height}, text, title, plainText, accessibleName,
-// accessibleDescription, fontPixelSize, bold, readOnly, focusPolicy }) and
+// The two Designer layouts the page is generated from, as
+// tools/web/layouts.py reads them at build time into layouts.json
+// (DOSIVANE_LAYOUTS, by default the `wasm` build's): each its name ("Form1"),
+// its caption, its widgets in document order ({ className, name, parent (the
+// enclosing group box's name, or null) and their properties: geometry {x, y,
+// width, height}, text, title, plainText, toolTip, accessibleName,
+// accessibleDescription, fontPixelSize, bold, readOnly, focusPolicy, …}) and
 // its tab stops.
-export function layout(name) {
-  const xml = readFileSync(new URL(`../../ui/${name}.ui`, import.meta.url), "utf8");
-  const unescape = text => text.replace(/&(lt|gt|quot|apos|amp);/g,
-    (_, entity) => ({ lt: "<", gt: ">", quot: '"', apos: "'", amp: "&" })[entity]);
-  const properties = text => {
-    const found = {};
-    for (const [, property, value] of text.matchAll(/<property name="(\w+)"[^>]*>([\s\S]*?)<\/property>/g)) {
-      let match;
-      if ((match = /^<rect><x>(-?\d+)<\/x><y>(-?\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>$/.exec(value)))
-        found[property] = { x: +match[1], y: +match[2], width: +match[3], height: +match[4] };
-      else if ((match = /^<string>([\s\S]*)<\/string>$/.exec(value)))
-        found[property] = unescape(match[1]);
-      else if ((match = /^<number>(-?\d+)<\/number>$/.exec(value)))
-        found[property] = Number(match[1]);
-      else if ((match = /^<bool>(true|false)<\/bool>$/.exec(value)))
-        found[property] = match[1] === "true";
-      else if ((match = /^<enum>([\w:]+)<\/enum>$/.exec(value)))
-        found[property] = match[1];
-      else if (property === "font")
-        found.bold = /<bold>true<\/bold>/.test(value);
-    }
-    return found;
-  };
-  // Widgets open with <widget ...> and their own properties come before their
-  // child widgets; a stack of open widgets gives each one its parent.
-  const widgets = [];
-  const stack = [];
-  let caption;
-  for (const match of xml.matchAll(/<widget class="(\w+)" name="(\w+)">|<\/widget>/g)) {
-    if (match[0] === "</widget>") {
-      stack.pop();
-      continue;
-    }
-    const rest = xml.slice(match.index + match[0].length);
-    const own = rest.slice(0, rest.search(/<widget |<\/widget>/));
-    const props = properties(own);
-    if (stack.length === 0) {
-      caption = props.windowTitle;
-    } else {
-      const parent = stack.at(-1);
-      widgets.push({ className: match[1], name: match[2], parent: parent.depth > 0 ? parent.name : null, ...props });
-    }
-    stack.push({ name: match[2], depth: stack.length });
-  }
-  const tabstops = [...xml.matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map(match => match[1]);
-  return { name, caption, widgets, tabstops };
-}
-
-export const form1 = layout("form1");
-export const form2 = layout("form2");
+const layouts = JSON.parse(readFileSync(process.env.DOSIVANE_LAYOUTS ||
+                                        new URL("../../build/wasm/web/layouts.json", import.meta.url), "utf8"));
+export const { form1, form2 } = layouts;
 
 // The element symbols of the core's table (core/element_table.cpp), in its
 // order, without its empty entry.

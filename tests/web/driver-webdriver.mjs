@@ -185,7 +185,14 @@ class WebDriverPage {
       await new Promise(resolve => setTimeout(resolve, 50));
     }
   }
-  async click(selector) { await (await this.driver.findElement(By.css(selector))).click(); }
+  // A click as the mouse makes it, at the element's centre once it is in
+  // view: WebDriver's element click waits on WebKitGTK for what some clicks
+  // never bring, and hangs.
+  async click(selector) {
+    await this.$eval(selector, element => element.scrollIntoView({ block: "center", inline: "center" }));
+    await this.driver.actions({ async: true }).move({ origin: await this.driver.findElement(By.css(selector)) })
+      .press().release().perform();
+  }
   focus(selector) { return this.$eval(selector, element => element.focus()); }
   async hover(selector) {
     await this.driver.actions({ async: true }).move({ origin: await this.driver.findElement(By.css(selector)) }).perform();

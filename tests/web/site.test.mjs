@@ -109,7 +109,7 @@ describe("in a browser whose language is English", () => {
               : element.textContent,
           readOnly: element.getAttribute("aria-readonly") === "true",
         };
-      }), form.name[0].toUpperCase() + form.name.slice(1), form.widgets.map(widget => widget.name));
+      }), form.name, form.widgets.map(widget => widget.name));
       // The window's client area, where the controls are laid out: the
       // median of what their places say.
       const median = values => values.sort((a, b) => a - b)[values.length >> 1];
@@ -130,7 +130,7 @@ describe("in a browser whose language is English", () => {
       };
       form.widgets.forEach((widget, index) => {
         const element = found[index];
-        const id = `#${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`;
+        const id = `#${form.name}-${widget.name}`;
         if (!element)
           return problems.push(`${id} is missing`);
         for (const [key, value] of Object.entries(expectedKinds[widget.className]))
