@@ -3,6 +3,7 @@
 // browser of DOSIVANE_BROWSER through the pages of driver.mjs. Also: the two
 // Designer layouts the page is generated from, read from ui/*.ui, and what
 // the worked example must give.
+import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before } from "node:test";
 
@@ -83,6 +84,20 @@ export function molarMassWindow(page, { open }) {
       return open ? dialog.open && dialog.matches(":modal") : !dialog.open;
     }, { args: [open], observe: () => ({ open: document.getElementById("Form1").open,
                                         boxes: document.querySelectorAll("dialog.box").length }) });
+}
+
+// Both windows used, their logs filled: the worked example validated in the
+// main window, then the molar-mass window opened over it and its formula
+// validated.
+export async function bothWindowsValidated(page) {
+  const help = await logLines(page, "Form2-aide");
+  await enterAll(page, workedExample.inputs);
+  await click(page, "Form2-Button25");
+  assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
+  assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
+  await openMolarMassWindow(page);
+  await click(page, "Form1-Button2");
+  assert.deepEqual(await waitForLogLines(page, "Form1-Memo1", 12), molarMassLog);
 }
 
 // The page as a PNG file among the artifacts.

@@ -9,8 +9,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, cannot, click, clippedControls, closeBox, closePage, enterAll, focused, forceColours, openMolarMassWindow,
-  screenshot, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
+  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, enterAll, focused, forceColours,
+  openMolarMassWindow, screenshot, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
 const session = siteSession();
@@ -181,12 +181,7 @@ describe("with WCAG 1.4.12 text spacing", () => {
     test(`at ${width} px no text is cut and no control overlaps another, and the worked example is done`, async () => {
       const page = await session.open({ width, height: width > 700 ? 1024 : 844 });
       await page.addStyle(textSpacing);
-      await enterAll(page, workedExample.inputs);
-      await click(page, "Form2-Button25");
-      await waitForLogLines(page, "Form2-aide", 40);
-      await openMolarMassWindow(page);
-      await click(page, "Form1-Button2");
-      await waitForLogLines(page, "Form1-Memo1", 12);
+      await bothWindowsValidated(page);
       await screenshot(page, `text-spacing-${width}`);
       assert.deepEqual({
         clipped: await clippedControls(page),

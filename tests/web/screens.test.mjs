@@ -12,9 +12,10 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, cannot, click, clippedControls, closeBox, closePage, countFields, elementSymbols, engine, enter, enterAll, focused,
-  form1, form2, horizontalOverflow, logLines, longestCount, molarMassLog, molarMassWindow, openMolarMassWindow, press,
-  screenshot, siteSession, symbolFields, tap, valueOf, waitForLogLines, waitUntil, wholeCounts, workedExample,
+  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, countFields, elementSymbols, engine,
+  enter, enterAll, focused, form1, form2, horizontalOverflow, logLines, longestCount, molarMassLog, molarMassWindow,
+  openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap, valueOf, waitForLogLines, waitUntil,
+  wholeCounts, workedExample,
 } from "./browser.mjs";
 import { clippedTexts, cutFieldText, cutWrittenTexts, narrowScreenProblems } from "./measure.mjs";
 
@@ -28,20 +29,6 @@ async function bothWindowsUsed(page) {
   await click(page, "Form2-Button25");
   await waitForLogLines(page, "Form2-aide", help.length + 21);
   await openMolarMassWindow(page);
-}
-
-// Both windows used, their logs filled: the worked example validated in the
-// main window, then the molar-mass window opened over it and its formula
-// validated.
-async function bothWindowsValidated(page) {
-  const help = await logLines(page, "Form2-aide");
-  await enterAll(page, workedExample.inputs);
-  await click(page, "Form2-Button25");
-  assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
-  assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
-  await openMolarMassWindow(page);
-  await click(page, "Form1-Button2");
-  assert.deepEqual(await waitForLogLines(page, "Form1-Memo1", 12), molarMassLog);
 }
 
 describe("at the design size", () => {
@@ -342,12 +329,7 @@ describe("below a window's designed width", () => {
 
 test("nothing needs a horizontal scroll from 320 px up, in either layout", async () => {
   const page = await session.open({ width: 320, height: 700 });
-  await enterAll(page, workedExample.inputs);
-  await click(page, "Form2-Button25");
-  await waitForLogLines(page, "Form2-aide", 40);
-  await openMolarMassWindow(page);
-  await click(page, "Form1-Button2");
-  await waitForLogLines(page, "Form1-Memo1", 12);
+  await bothWindowsValidated(page);
   const found = {};
   const each = async state => {
     for (const width of [320, 360, 412, 600, 718, 719, 730, 731, 1024]) {
