@@ -106,11 +106,30 @@ const keyNames = {
 };
 const key = name => keyNames[name] ?? name;
 
+// `promise`, a WebDriver command, once it is answered: WebKitWebDriver, now
+// and then, never answers one, and the error then names it.
+async function answered(what, promise) {
+  const timeout = scaled(60_000);
+  let timer;
+  try {
+    return await Promise.race([promise, new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`WebKitWebDriver did not answer ${what} within ${timeout / 1000} s`)),
+                         timeout);
+    })]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 // A script for WebDriver that runs the page function `source` with the
-// script's arguments and gives its value, awaited, as JSON: undefined stays
-// undefined, as puppeteer gives it.
-const script = source => `const args = arguments;
-  return Promise.resolve().then(() => (${source}).apply(null, args)).then(value => JSON.stringify({ value }));`;
+// script's arguments and gives its value as JSON, undefined staying
+// undefined, as puppeteer gives it: at once, or, when it is a promise, once
+// it is settled (an asynchronous script, which WebKitWebDriver answers less
+// surely, for the functions that must await).
+const script = source => `const value = (${source}).apply(null, arguments);
+  if (value && typeof value.then === "function")
+    return value.then(value => JSON.stringify({ value }));
+  return JSON.stringify({ value });`;
 
 // MiniBrowser's window is never narrower than its toolbar (447 px): a page
 // opened at a width is opened in a frame that size, whose media queries and
@@ -127,10 +146,10 @@ class WebDriverPage {
     if (page.framed) {
       const frame = `<!doctype html><body style="margin:0">` +
                     `<iframe id="viewport" src="${url}" style="border:0;width:${width}px;height:${height}px"></iframe>`;
-      await driver.get(`data:text/html,${encodeURIComponent(frame)}`);
+      await answered(`the load of a frame of ${url}`, driver.get(`data:text/html,${encodeURIComponent(frame)}`));
       await driver.switchTo().frame(await driver.findElement(By.id("viewport")));
     } else {
-      await driver.get(url);
+      await answered(`the load of ${url}`, driver.get(url));
     }
     await page.collectErrors();
     return page;
@@ -140,14 +159,16 @@ class WebDriverPage {
     this.driver = driver;
     this.framed = framed;
     this.native = undefined;
-    const actions = () => driver.actions({ async: true });
+    const perform = (what, actions) => answered(what, actions(driver.actions({ async: true })).perform());
     this.keyboard = {
-      press: name => actions().keyDown(key(name)).keyUp(key(name)).perform(),
-      down: name => actions().keyDown(key(name)).perform(),
-      up: name => actions().keyUp(key(name)).perform(),
-      type: text => actions().sendKeys(text).perform(),
+      press: name => perform(`the key ${name}`, actions => actions.keyDown(key(name)).keyUp(key(name))),
+      down: name => perform(`the key ${name} down`, actions => actions.keyDown(key(name))),
+      up: name => perform(`the key ${name} up`, actions => actions.keyUp(key(name))),
+      type: text => perform(`the keys of ${JSON.stringify(text)}`, actions => actions.sendKeys(text)),
     };
-    this.mouse = { move: (x, y) => actions().move({ x, y, origin: Origin.VIEWPORT }).perform() };
+    this.mouse = {
+      move: (x, y) => perform(`a mouse move to ${x}, ${y}`, actions => actions.move({ x, y, origin: Origin.VIEWPORT })),
+    };
   }
 
   // The page's uncaught errors from its load on: WebDriver tells none.
@@ -159,9 +180,11 @@ class WebDriverPage {
     });
   }
 
-  async evaluate(fn, ...args) {
-    return JSON.parse(await this.driver.executeScript(script(fn.toString()), ...args)).value;
+  async run(source, ...args) {
+    return JSON.parse(await answered(`the script ${source.slice(0, 80)}…`,
+                                     this.driver.executeScript(script(source), ...args))).value;
   }
+  evaluate(fn, ...args) { return this.run(fn.toString(), ...args); }
   async $eval(selector, fn, ...args) {
     const source = `(selector, ...args) => {
       const element = document.querySelector(selector);
@@ -169,11 +192,11 @@ class WebDriverPage {
         throw new Error("no element matches " + selector);
       return (${fn})(element, ...args);
     }`;
-    return JSON.parse(await this.driver.executeScript(script(source), selector, ...args)).value;
+    return this.run(source, selector, ...args);
   }
   async $$eval(selector, fn, ...args) {
     const source = `(selector, ...args) => (${fn})([...document.querySelectorAll(selector)], ...args)`;
-    return JSON.parse(await this.driver.executeScript(script(source), selector, ...args)).value;
+    return this.run(source, selector, ...args);
   }
   async waitFor(predicate, { args = [], timeout }) {
     const deadline = Date.now() + timeout;
@@ -190,12 +213,15 @@ class WebDriverPage {
   // never bring, and hangs.
   async click(selector) {
     await this.$eval(selector, element => element.scrollIntoView({ block: "center", inline: "center" }));
-    await this.driver.actions({ async: true }).move({ origin: await this.driver.findElement(By.css(selector)) })
-      .press().release().perform();
+    const element = await this.driver.findElement(By.css(selector));
+    await answered(`a click on ${selector}`,
+                   this.driver.actions({ async: true }).move({ origin: element }).press().release().perform());
   }
   focus(selector) { return this.$eval(selector, element => element.focus()); }
   async hover(selector) {
-    await this.driver.actions({ async: true }).move({ origin: await this.driver.findElement(By.css(selector)) }).perform();
+    const element = await this.driver.findElement(By.css(selector));
+    await answered(`a mouse move to ${selector}`,
+                   this.driver.actions({ async: true }).move({ origin: element }).perform());
   }
   // The frame resized; deviceScaleFactor, which changes no CSS pixel, is
   // left out.
@@ -245,7 +271,8 @@ class WebDriverPage {
     return this.evaluate(() => [location.href, ...performance.getEntriesByType("resource").map(entry => entry.name)]);
   }
   async screenshot(name) {
-    writeFileSync(path.join(artifacts, `${name}.png`), Buffer.from(await this.driver.takeScreenshot(), "base64"));
+    const png = await answered("a screenshot", this.driver.takeScreenshot());
+    writeFileSync(path.join(artifacts, `${name}.png`), Buffer.from(png, "base64"));
   }
   close() {
     return this.evaluate(() => window.dosivaneErrors ?? []);

@@ -125,11 +125,15 @@ export function narrowScreenProblems(page) {
         problems.push(`${describe(control)} is ${wide.toFixed(1)} × ${high.toFixed(1)} px, less than 44 × 44`);
     }
     // Every text shown: the page's text nodes and the fields' values.
+    // The scale is the box's width on screen over its layout width, which
+    // offsetWidth gives in whole pixels (chromium rounds it): the largest
+    // scale that rounding allows, so that a text at its size is not found
+    // smaller.
     const shownSize = element => {
       let sized = element;
       while (sized && !sized.offsetWidth)
         sized = sized.parentElement;
-      const scale = sized ? sized.getBoundingClientRect().width / sized.offsetWidth : 1;
+      const scale = sized ? sized.getBoundingClientRect().width / Math.max(sized.offsetWidth - 0.5, 0.5) : 1;
       return parseFloat(getComputedStyle(element).fontSize) * scale;
     };
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
