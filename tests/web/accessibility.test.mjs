@@ -430,7 +430,9 @@ describe("a hint covers no control and moves none", () => {
         }
       };
       await walk("Form2-Button31", "Form2-Button52");
-      await openMolarMassWindow(page, phone ? tap : click);
+      // Tapped where puppeteer drives the browser; WebDriver has no touch
+      // in WebKit, which is clicked.
+      await openMolarMassWindow(page, phone && page.native ? tap : click);
       // The window opens with VALIDER under the mouse, whose hint would show.
       await page.mouse.move(1, 1);
       await walk("Form1-Button1", "Form1-Memo1");

@@ -9,8 +9,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, enterAll, focused, forceColours,
-  openMolarMassWindow, screenshot, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
+  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, focused, forceColours,
+  openMolarMassWindow, screenshot, siteSession, textSpacing, waitUntil,
 } from "./browser.mjs";
 
 const session = siteSession();

@@ -171,11 +171,16 @@ class WebDriverPage {
     };
   }
 
-  // The page's uncaught errors from its load on: WebDriver tells none.
+  // The page's uncaught errors from its load on: WebDriver tells none. An
+  // error event without an error thrown (the ResizeObserver's loop notice)
+  // is no script's failure, as puppeteer counts them.
   collectErrors() {
     return this.evaluate(() => {
       window.dosivaneErrors = [];
-      addEventListener("error", event => window.dosivaneErrors.push(`uncaught: ${event.message}`));
+      addEventListener("error", event => {
+        if (event.error !== null && event.error !== undefined)
+          window.dosivaneErrors.push(`uncaught: ${event.message}`);
+      });
       addEventListener("unhandledrejection", event => window.dosivaneErrors.push(`uncaught: ${event.reason}`));
     });
   }

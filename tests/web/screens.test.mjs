@@ -13,7 +13,7 @@ import { describe, test } from "node:test";
 
 import {
   bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, countFields, elementSymbols, engine,
-  enter, enterAll, focused, form1, form2, horizontalOverflow, logLines, longestCount, molarMassLog, molarMassWindow,
+  enter, enterAll, focused, form1, form2, horizontalOverflow, logLines, longestCount, molarMassWindow,
   openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap, valueOf, waitForLogLines, waitUntil,
   wholeCounts, workedExample,
 } from "./browser.mjs";
