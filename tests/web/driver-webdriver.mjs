@@ -214,10 +214,11 @@ class WebDriverPage {
     }
   }
   // A click as the mouse makes it, at the element's centre once it is in
-  // view: WebDriver's element click waits on WebKitGTK for what some clicks
-  // never bring, and hangs.
+  // view (scrolled no more than it needs, as puppeteer's click does):
+  // WebDriver's element click waits on WebKitGTK for what some clicks never
+  // bring, and hangs.
   async click(selector) {
-    await this.$eval(selector, element => element.scrollIntoView({ block: "center", inline: "center" }));
+    await this.$eval(selector, element => element.scrollIntoView({ block: "nearest", inline: "nearest" }));
     const element = await this.driver.findElement(By.css(selector));
     await answered(`a click on ${selector}`,
                    this.driver.actions({ async: true }).move({ origin: element }).press().release().perform());
