@@ -213,12 +213,26 @@ class WebDriverPage {
       await new Promise(resolve => setTimeout(resolve, 50));
     }
   }
-  // A click as the mouse makes it, at the element's centre once it is in
-  // view (scrolled no more than it needs, as puppeteer's click does):
+  // A click as the mouse makes it, at the element's centre, brought to the
+  // middle of the view first when it is not wholly in view or its centre is
+  // covered (a title bar that stays on top), much as puppeteer's click does:
   // WebDriver's element click waits on WebKitGTK for what some clicks never
   // bring, and hangs.
   async click(selector) {
-    await this.$eval(selector, element => element.scrollIntoView({ block: "nearest", inline: "nearest" }));
+    await this.$eval(selector, element => {
+      const rect = element.getBoundingClientRect();
+      const inside = room => rect.top >= room.top && rect.left >= room.left && rect.bottom <= room.bottom &&
+                             rect.right <= room.right;
+      let shown = inside({ top: 0, left: 0, bottom: innerHeight, right: innerWidth });
+      for (let box = element.parentElement; shown && box; box = box.parentElement) {
+        const style = getComputedStyle(box);
+        if (style.overflowX !== "visible" || style.overflowY !== "visible")
+          shown = inside(box.getBoundingClientRect());
+      }
+      if (!shown || !element.contains(document.elementFromPoint((rect.left + rect.right) / 2,
+                                                                 (rect.top + rect.bottom) / 2)))
+        element.scrollIntoView({ block: "center", inline: "center" });
+    });
     const element = await this.driver.findElement(By.css(selector));
     await answered(`a click on ${selector}`,
                    this.driver.actions({ async: true }).move({ origin: element }).press().release().perform());
