@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before } from "node:test";
 
-import { startBrowser } from "./driver.mjs";
+import { engine, startBrowser } from "./driver.mjs";
 import { scaled, serve } from "./processes.mjs";
 
 export { ariaLocator, cannot, designViewport, engine, startBrowser } from "./driver.mjs";
@@ -264,11 +264,15 @@ export async function closePage(page) {
 // padding box; one that does not, inside its own outer box (the text may
 // cover its border, not spill over its neighbours). Both windows must be
 // laid out (Form1 open).
+// WebKit counts in scrollWidth the preserved blanks that hang past a line's
+// wrap (white-space: pre-wrap), which show nothing: up to a pixel of them.
+const hangingBlanks = engine === "webkit" ? 1 : 0;
+
 export function clippedControls(page) {
   const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
     id: `${form.name}-${widget.name}`, className: widget.className,
   })));
-  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
+  return page.evaluate((controls, hangingBlanks) => controls.flatMap(({ id, className }) => {
     const element = document.getElementById(id);
     if (!element)
       return [`#${id} is missing`];
@@ -287,12 +291,12 @@ export function clippedControls(page) {
       width: clips ? element.clientWidth : element.offsetWidth,
       height: clips ? element.clientHeight : element.offsetHeight,
     };
-    if (element.scrollWidth > room.width)
+    if (element.scrollWidth > room.width + hangingBlanks)
       found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
     if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
       found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
     return found;
-  }), controls);
+  }), controls, hangingBlanks);
 }
 
 // WCAG 1.4.12's text spacing, as a reader's style sheet sets it.

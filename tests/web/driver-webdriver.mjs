@@ -254,9 +254,13 @@ class WebDriverPage {
     await this.driver.switchTo().frame(await this.driver.findElement(By.id("viewport")));
     await this.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   }
+  // The style sheet added, once the page has been laid out with it and the
+  // layout checks it sets off have run (two frames).
   addStyle(css) {
-    return this.evaluate(css => { document.head.append(Object.assign(document.createElement("style"), { textContent: css })); },
-                         css);
+    return this.evaluate(css => {
+      document.head.append(Object.assign(document.createElement("style"), { textContent: css }));
+      return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    }, css);
   }
   // A script run as WebDriver runs one, whatever the page's policy.
   addScript(source) { return this.driver.executeScript(source); }
