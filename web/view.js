@@ -181,15 +181,25 @@ function keepDesignedLayoutsWhole() {
   for (const frame of [document.getElementById("Form2"), form1]) {
     const width = parseFloat(frame.querySelector(".window").style.getPropertyValue("--width"));
     const designed = matchMedia(`(min-width: ${width}px)`);
+    let awaitingFonts = false;
     const check = () => {
       frame.classList.remove("reflowed");
       if (designed.matches && frame.getClientRects().length > 0 && !fitsDesignedGeometry(frame))
         frame.classList.add("reflowed");
       // Measured while a font was still loading, the texts were laid out in
       // a fallback font: the check is made again once the fonts are ready
-      // (WebKit does not always send "loadingdone").
-      if (document.fonts.status === "loading")
-        document.fonts.ready.then(check);
+      // (WebKit does not always send "loadingdone"), at the next frame and
+      // once at a time. WebKit may give an already settled `ready` while a
+      // font loads: a check chained straight to it would run again and
+      // again in the same task, and the font, whose load needs the next
+      // tasks, would never arrive.
+      if (document.fonts.status === "loading" && !awaitingFonts) {
+        awaitingFonts = true;
+        document.fonts.ready.then(() => requestAnimationFrame(() => {
+          awaitingFonts = false;
+          check();
+        }));
+      }
     };
     designed.addEventListener("change", check);
     // A font that arrives late (the carried web font) changes every width:

@@ -4,32 +4,31 @@
 # geometry centred, the molar-mass window modal above it and transient for it
 # while the main window takes no click, both windows of class "Dosivane" with
 # exactly their captions, and a clean exit when the main window is closed.
-#   tests/desktop/window-manager.sh PROGRAM SESSION
+#   tests/desktop/window-manager.sh PROGRAM SESSION LAYOUTS
 # SESSION is the folder of the X session that tests/desktop/x-session.sh
-# started (CTest's fixture: ctest --preset ci -L wm).
+# started (CTest's fixture: ctest --preset ci -L wm); LAYOUTS the windows'
+# layouts as tools/web/layouts.py reads them.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
 
-program=$1
+program=$1 layouts=$3
 DISPLAY=$(sed -n 's/^DISPLAY=//p' "$2/session.env")
 export DISPLAY LC_ALL=C.UTF-8
 property() { xprop -id "$1" "$2" | sed 's/^[^=]*= //'; }
 visible_windows() { xdotool search --onlyvisible --class '^Dosivane$' 2>/dev/null || true; }
-# The centre of a button of a Designer form, relative to the window.
-centre_of() {
-  python3 - "$1" "$2" <<'PY'
-import sys, xml.etree.ElementTree as ET
-def find(widget, name, x, y):
-    for child in widget.findall("widget"):
-        rect = child.find("property[@name='geometry']/rect")
-        cx, cy = x + int(rect.findtext("x")), y + int(rect.findtext("y"))
-        if child.get("name") == name:
-            return cx + int(rect.findtext("width")) // 2, cy + int(rect.findtext("height")) // 2
-        found = find(child, name, cx, cy)
-        if found:
-            return found
-print(*find(ET.parse(sys.argv[1]).getroot().find("widget"), sys.argv[2], 0, 0))
+# The centre of the control NAME of the layout FORM ("form2"), relative to
+# the window: its place inside the group boxes around it.
+centre_of() { # form, name
+  python3 - "$layouts" "$1" "$2" <<'PY'
+import json, sys
+widgets = {widget["name"]: widget for widget in json.load(open(sys.argv[1], encoding="utf-8"))[sys.argv[2]]["widgets"]}
+widget = widgets[sys.argv[3]]
+x, y = widget["geometry"]["width"] // 2, widget["geometry"]["height"] // 2
+while widget:
+    x, y = x + widget["geometry"]["x"], y + widget["geometry"]["y"]
+    widget = widgets.get(widget["parent"])
+print(x, y)
 PY
 }
 snapshot() { xwd -silent -id "$1" | md5sum; }
@@ -57,7 +56,7 @@ centre_x=$((x - left + (width + left + right) / 2)) centre_y=$((y - top + (heigh
 check "Form2's restored geometry is centred ($centre_x,$centre_y)" \
   [ $((centre_x - 640)) -ge -8 -a $((centre_x - 640)) -le 8 -a $((centre_y - 512)) -ge -8 -a $((centre_y - 512)) -le 8 ]
 
-xdotool mousemove --window "$form2" $(centre_of ui/form2.ui Button21) click 1
+xdotool mousemove --window "$form2" $(centre_of form2 Button21) click 1
 within 60 sh -c "[ \$(xdotool search --onlyvisible --class '^Dosivane\$' | wc -l) -ge 2 ]" || true
 form1=$(visible_windows | grep -vx "$form2" | head -n 1)
 check "Form1 opens" [ -n "$form1" ]
@@ -70,13 +69,13 @@ if [ -n "$form1" ]; then
   check "Form1 is above Form2" sh -c "xprop -root _NET_CLIENT_LIST_STACKING |
     grep -qi '$(printf '0x%x' "$form2").*$(printf '0x%x' "$form1")'"
   before=$(snapshot "$form2")
-  xdotool mousemove --window "$form2" $(centre_of ui/form2.ui Button25) click 1
+  xdotool mousemove --window "$form2" $(centre_of form2 Button25) click 1
   sleep 0.7
   check "Form2 takes no click while Form1 is shown" [ "$(snapshot "$form2")" = "$before" ]
   wmctrl -i -c "$form1"
   within 60 sh -c "! xdotool search --onlyvisible --class '^Dosivane\$' | grep -qx $form1"
   before=$(snapshot "$form2")
-  xdotool mousemove --window "$form2" $(centre_of ui/form2.ui Button25) click 1
+  xdotool mousemove --window "$form2" $(centre_of form2 Button25) click 1
   sleep 0.7
   check "Form2 takes the same click once Form1 is closed" [ "$(snapshot "$form2")" != "$before" ]
 fi

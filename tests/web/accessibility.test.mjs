@@ -9,8 +9,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, centreOf, click, closeBox, closePage, enter, enterAll, firefox, focused, form1, form2, logLines, openMolarMassWindow,
-  press, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
+  ariaLocator, box, cannot, centreOf, click, closeBox, closePage, enter, enterAll, focused, form1, form2, logLines,
+  openMolarMassWindow, press, screenshot, siteSession, tap, valueOf, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
 // The controls that carry an accessible name in a layout, with the role a
@@ -31,7 +31,7 @@ const session = siteSession();
 const collapse = text => text?.replace(/\s+/g, " ").trim();
 
 // Chromium's own tree, by CDP: what a screen reader gets, node by node.
-async function accessibleNodes(page, selectors) {
+async function accessibleNodes({ native: page }, selectors) {
   const session = await page.createCDPSession();
   try {
     await session.send("Accessibility.enable");
@@ -65,7 +65,7 @@ describe("the accessibility tree", () => {
     [`#${id}`, { role, name: collapse(name), description: collapse(description) }]));
 
   test("every field, button and log has the layout's name and description (chromium's tree)",
-       { skip: firefox && "firefox has no CDP; the next test covers it" }, async () => {
+       { skip: cannot.readAccessibilityTree && `${cannot.readAccessibilityTree}; the next test covers it` }, async () => {
     const page = await session.open();
     assert.deepEqual(await accessibleNodes(page, selectors(form2Controls)), expectedNodes(form2Controls));
     await openMolarMassWindow(page);
@@ -84,7 +84,8 @@ describe("the accessibility tree", () => {
   // said once: the dialog is no alert dialog (whose alert a screen reader
   // reads besides) and has no description of its own.
   test("a box is a dialog named by its caption, its OK button described by its picture's name and its text, which the box says once (chromium's tree)",
-       { skip: firefox && "firefox has no CDP; the ARIA test below covers it" }, async () => {
+       { skip: cannot.readAccessibilityTree && `${cannot.readAccessibilityTree}; the ARIA test below covers it` },
+       async () => {
     const page = await session.open();
     await enter(page, "Form2-Edit22", "");
     await click(page, "Form2-Button25");
@@ -111,10 +112,11 @@ describe("the accessibility tree", () => {
     await closePage(page);
   });
 
-  // Firefox's BiDi gives no accessibility tree; its accessibility locator
-  // (puppeteer's ::-p-aria) finds nodes by the role and name that Firefox's
-  // accessibility engine computes. Descriptions are checked in the DOM:
-  // aria-describedby leads to a hidden element holding the description.
+  // Firefox's BiDi and WebDriver give no accessibility tree; firefox's
+  // accessibility locator (puppeteer's ::-p-aria) finds nodes by the role and
+  // name that Firefox's accessibility engine computes. Descriptions are
+  // checked in the DOM: aria-describedby leads to a hidden element holding
+  // the description.
   test("every field, button and log has the layout's name and description (ARIA attributes, and firefox's names)",
        async () => {
     const page = await session.open();
@@ -137,9 +139,9 @@ describe("the accessibility tree", () => {
         const text = found.described.map(target => target?.text).join(" ");
         if (text !== description || found.described.some(target => !target?.hidden))
           problems.push(`#${id} is described by ${JSON.stringify(found.described)}`);
-        if (firefox) {
+        if (ariaLocator) {
           const quoted = name.replaceAll("\\", "\\\\").replaceAll('"', '\\"');
-          const matches = await page.$$eval(`::-p-aria([name="${quoted}"][role="${role}"])`,
+          const matches = await page.native.$$eval(`::-p-aria([name="${quoted}"][role="${role}"])`,
                                             elements => elements.map(element => element.id));
           if (!matches.includes(id))
             problems.push(`firefox finds no ${role} named ${JSON.stringify(name)} at #${id} (it finds ${matches})`);
@@ -221,13 +223,13 @@ describe("names, structure and boxes", () => {
       });
       assert.deepEqual(found, { role: null, alt: picture, dialogDescribedBy: null, describedBy: ["box-icon", "box-text"],
                                 language });
-      if (firefox) {
+      if (ariaLocator) {
         // Firefox's accessibility engine: the dialog by its role and name,
         // the picture by its name (firefox calls its role "image").
-        const dialogs = await page.$$eval(`::-p-aria([name="${caption}"][role="dialog"])`,
+        const dialogs = await page.native.$$eval(`::-p-aria([name="${caption}"][role="dialog"])`,
                                           elements => elements.filter(element => element.matches("dialog.box[open]")).length);
         assert.equal(dialogs, 1, `firefox finds the box as a dialog named ${caption}`);
-        const images = await page.$$eval(`::-p-aria([name="${picture}"])`,
+        const images = await page.native.$$eval(`::-p-aria([name="${picture}"])`,
                                          elements => elements.filter(element => element.localName === "img").length);
         assert.equal(images, 1, `firefox finds the picture named ${picture}`);
       }
@@ -255,10 +257,10 @@ describe("names, structure and boxes", () => {
                  { Edit24: workedExample.scientific, Edit25: workedExample.decimal }),
     });
     await openMolarMassWindow(page);
-    if (firefox) {
+    if (ariaLocator) {
       // The window is named by its title as it opens (chromium's tree is
       // checked above).
-      const named = await page.$$eval(`::-p-aria([name="${collapse(form1.caption)}"][role="dialog"])`,
+      const named = await page.native.$$eval(`::-p-aria([name="${collapse(form1.caption)}"][role="dialog"])`,
                                       elements => elements.map(element => element.id));
       assert.deepEqual(named, ["Form1"], "firefox finds the molar-mass window named by its title");
     }
@@ -266,7 +268,7 @@ describe("names, structure and boxes", () => {
     assert.deepEqual(await announcement("Form1"), {
       role: "status", live: "polite", text: text(form1, ["Label2", "Edit9", "Label3"], { Edit9: "249.7" }),
     });
-    if (!firefox) {
+    if (!cannot.readAccessibilityTree) {
       // In chromium's tree, the live region inside the modal window is in
       // reach, and polite.
       const { "#Form1-announcement": region } = await accessibleNodes(page, ["#Form1-announcement"]);
@@ -324,17 +326,15 @@ describe("the layouts' tooltips", () => {
   });
 
   test("a long press shows VALIDER's hint without pressing it, for the tooltip's duration",
-       { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
-    const page = await session.open({
-      prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
-    });
+       { skip: cannot.touch }, async () => {
+    const page = await session.open({ emulate: { width: 390, height: 844, isMobile: true, hasTouch: true } });
     await openMolarMassWindow(page, tap);
     const { x, y } = await centreOf(page, "Form1-Button2");
-    await page.touchscreen.touchStart(x, y);
+    await page.native.touchscreen.touchStart(x, y);
     await waitUntil(page, "VALIDER's hint during a long press",
                     () => document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
     await screenshot(page, "hint-on-long-press");
-    await page.touchscreen.touchEnd();
+    await page.native.touchscreen.touchEnd();
     assert.equal(await hintOf(page, "Form1-Button2"), tooltipOf("Button2"), "the hint stays once the finger lifts");
     await waitUntil(page, "the hint to go after the tooltip's duration",
                     () => !document.getElementById("Form1-Button2-hint").checkVisibility({ visibilityProperty: true }));
@@ -396,7 +396,7 @@ describe("a hint covers no control and moves none", () => {
   for (const { name, width, height, phone } of screens) {
     test(`${name}, each hint shown with the keyboard's focus in both windows leaves every control in place and reachable, and uncovered by the title bar`,
          async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+      const page = await session.open({ width, height });
       await page.bringToFront();
       const problems = [];
       const seen = new Set();
@@ -434,7 +434,9 @@ describe("a hint covers no control and moves none", () => {
         }
       };
       await walk("Form2-Button31", "Form2-Button52");
-      await openMolarMassWindow(page, phone ? tap : click);
+      // Tapped where puppeteer drives the browser; WebDriver has no touch
+      // in WebKit, which is clicked.
+      await openMolarMassWindow(page, phone && page.native ? tap : click);
       // The window opens with VALIDER under the mouse, whose hint would show.
       await page.mouse.move(1, 1);
       await walk("Form1-Button1", "Form1-Memo1");
@@ -450,11 +452,9 @@ describe("a hint covers no control and moves none", () => {
   // A tap on VALIDER takes the focus from the field, whose hint goes: the
   // tap must still land on VALIDER.
   test("on phones, a tap on VALIDER right after a field's tap validates, in both windows",
-       { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
+       { skip: cannot.touch }, async () => {
     for (const width of [360, 390, 412]) {
-      const page = await session.open({
-        prepare: page => page.setViewport({ width, height: 740, isMobile: true, hasTouch: true }),
-      });
+      const page = await session.open({ emulate: { width, height: 740, isMobile: true, hasTouch: true } });
       await enterAll(page, workedExample.inputs);
       const help = (await logLines(page, "Form2-aide")).length;
       await tap(page, "Form2-Edit23");
@@ -481,15 +481,12 @@ describe("the pressed look and the focus ring", () => {
 
   // Chromium's emulated touches do not make a button :active; the tap's
   // lasting hover is what a touch screen shows.
-  test("a tapped button looks as it did once the finger lifts", { skip: firefox && "touch emulation is chromium's (CDP)" },
-       async () => {
-    const page = await session.open({
-      prepare: page => page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true }),
-    });
+  test("a tapped button looks as it did once the finger lifts", { skip: cannot.touch }, async () => {
+    const page = await session.open({ emulate: { width: 390, height: 844, isMobile: true, hasTouch: true } });
     for (const id of ["Form2-Button31", "Form2-Button25"]) {
       const rest = await look(page, id);
       const { x, y } = await centreOf(page, id);
-      await page.touchscreen.tap(x, y);
+      await page.native.touchscreen.tap(x, y);
       // Chromium shows a tap's press for a moment after it.
       await waitUntil(page, `#${id} to look as it did before the tap, ${JSON.stringify(rest)}`, (id, background) => {
         const style = getComputedStyle(document.getElementById(id));

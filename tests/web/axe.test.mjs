@@ -12,7 +12,7 @@ import { createRequire } from "node:module";
 import { test } from "node:test";
 
 import {
-  box, click, closeBox, closePage, enter, enterAll, firefox, focused, forceColours, horizontalOverflow,
+  box, cannot, click, closeBox, closePage, enter, enterAll, focused, forceColours, horizontalOverflow,
   openMolarMassWindow, press, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
 } from "./browser.mjs";
 
@@ -24,7 +24,7 @@ const session = siteSession();
 // The violations axe finds in the page as it is: { rule: [targets] }.
 async function violations(page) {
   if (!await page.evaluate(() => "axe" in window))
-    await page.addScriptTag({ content: axeSource });
+    await page.addScript(axeSource);
   return page.evaluate(async tags => {
     const { violations } = await window.axe.run(document, { runOnly: { type: "tag", values: tags },
                                                             resultTypes: ["violations"] });
@@ -67,13 +67,14 @@ async function eachHint(page, first, last, skipped, check) {
 
 const modes = [
   { name: "", prepare: async () => {} },
-  { name: " with text spacing", prepare: page => page.addStyleTag({ content: textSpacing }) },
-  ...firefox ? [] : [{ name: " in forced colours", prepare: forceColours }],
+  { name: " with text spacing", prepare: page => page.addStyle(textSpacing) },
+  // Forced colours where the engine can emulate them.
+  ...cannot.forceColours ? [] : [{ name: " in forced colours", prepare: forceColours }],
 ];
 
 for (const [width, height] of [[1280, 1024], [390, 844]]) for (const mode of modes) {
   test(`at ${width} px${mode.name} axe finds no violation in any state of the page`, async () => {
-    const page = await session.open({ prepare: page => page.setViewport({ width, height }) });
+    const page = await session.open({ width, height });
     await mode.prepare(page);
     await page.bringToFront();
     const found = {};
@@ -142,7 +143,7 @@ for (const [width, height] of [[1280, 1024], [320, 640]]) {
   test(`at ${width} px axe finds no violation in the site's documents, and none scrolls sideways`, async () => {
     const found = {};
     for (const path of documents) {
-      const page = await session.open({ path, waitForReady: false, prepare: page => page.setViewport({ width, height }) });
+      const page = await session.open({ path, waitForReady: false, width, height });
       const seen = await violations(page);
       if (Object.keys(seen).length)
         found[path] = seen;

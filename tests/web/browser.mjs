@@ -1,143 +1,30 @@
 // The web site in a real browser, driven as a pupil drives it: the page's own
-// HTML controls, clicked, tapped and typed into, and read back from the DOM.
-// The browser is Debian's chromium, headless, or with DOSIVANE_BROWSER=firefox
-// Debian's firefox-esr, driven over WebDriver BiDi on the X display of
-// DISPLAY. Also: the two Designer layouts the page is generated from, read
-// from ui/*.ui, and what the worked example must give.
-import { spawn } from "node:child_process";
-import { closeSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
+// HTML controls, clicked and typed into, and read back from the DOM, in the
+// browser of DOSIVANE_BROWSER through the pages of driver.mjs. Also: the two
+// Designer layouts the page is generated from, read from ui/*.ui, and what
+// the worked example must give.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before } from "node:test";
-import puppeteer from "puppeteer-core";
-import { openLog } from "./logs.mjs";
 
-export const browserName = process.env.DOSIVANE_BROWSER || "chromium";
-export const firefox = browserName === "firefox";
-const executable = firefox ? process.env.DOSIVANE_FIREFOX || "/usr/bin/firefox-esr"
-                           : process.env.DOSIVANE_CHROMIUM || "/usr/bin/chromium";
-export const artifacts = process.env.DOSIVANE_ARTIFACTS || mkdtempSync(path.join(tmpdir(), "dosivane-web-"));
-// Large enough for the main window at its design size (731 × 585).
-export const viewport = { width: 1280, height: 1024 };
+import { engine, startBrowser } from "./driver.mjs";
+import { scaled, serve } from "./processes.mjs";
 
-// Every wait of the tests has a deadline that holds on a loaded machine;
-// DOSIVANE_WAIT_SCALE multiplies them all (2 doubles each).
-const waitScale = Number(process.env.DOSIVANE_WAIT_SCALE) > 0 ? Number(process.env.DOSIVANE_WAIT_SCALE) : 1;
-export const scaled = milliseconds => milliseconds * waitScale;
-
-// Stops a child process by its id and waits until it has ended; a process
-// that never started, or has ended already, is left alone.
-export function stopProcess(child) {
-  return new Promise(resolve => {
-    if (!child || child.pid === undefined || child.exitCode !== null || child.signalCode !== null)
-      return resolve();
-    child.once("exit", () => resolve());
-    child.kill();
-  });
-}
-
-// A static server for `folder` on a free local port: Python's http.server,
-// as the README tells a teacher to try the site, run with a watchdog that
-// ends it once the end of its standard input that this process holds is
-// closed, so that it never outlives the tests, whichever way they end.
-// Waits (60 s, scaled) for it to tell its port; a server that does not is
-// stopped, and the error names what was awaited and shows the server's log.
-const watchedServer = "import os, runpy, sys, threading\n" +
-  "threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()\n" +
-  "sys.argv[0] = 'http.server'\n" +
-  "runpy.run_module('http.server', run_name='__main__', alter_sys=True)\n";
-
-export async function serve(folder) {
-  const log = openLog("web-server");
-  const server = spawn("python3", ["-u", "-c", watchedServer, "0", "--bind", "127.0.0.1", "--directory", folder],
-                       { stdio: ["pipe", "pipe", log.fd] });
-  closeSync(log.fd);
-  const timeout = scaled(60_000);
-  let port;
-  try {
-    port = await new Promise((resolve, reject) => {
-      let output = "";
-      const timer = setTimeout(() => reject(new Error(
-        `waited ${timeout / 1000} s for python's web server (process ${server.pid}) to print "port N" on its ` +
-        `standard output; it printed ${JSON.stringify(output)}; ${log.tail()}`)), timeout);
-      server.stdout.on("data", chunk => {
-        output += chunk;
-        const match = /port (\d+)/.exec(output);
-        if (match) {
-          clearTimeout(timer);
-          resolve(Number(match[1]));
-        }
-      });
-      server.once("error", failure => {
-        clearTimeout(timer);
-        reject(new Error(`python's web server could not be started: ${failure.message}`));
-      });
-      server.once("exit", (code, signal) => {
-        clearTimeout(timer);
-        reject(new Error(`the web server ended with ${signal ?? `code ${code}`} before it told its port; ${log.tail()}`));
-      });
-    });
-  } catch (failure) {
-    await stopProcess(server);
-    throw failure;
-  }
-  return {
-    url: `http://127.0.0.1:${port}/`,
-    stop: () => stopProcess(server),
-  };
-}
-
-// The browser, its language (navigator.language) set to `language`.
-// `extraArguments` adds chromium switches.
-export async function launch(language, extraArguments = []) {
-  const profile = mkdtempSync(path.join(tmpdir(), `dosivane-${browserName}-`));
-  const common = {
-    executablePath: executable,
-    timeout: scaled(60_000),
-    protocolTimeout: scaled(60_000),
-    userDataDir: profile,
-    defaultViewport: null, // each page sets its own
-    env: { ...process.env, LANGUAGE: language, LANG: "C.UTF-8" },
-  };
-  const browser = await puppeteer.launch(firefox ? {
-    ...common,
-    browser: "firefox",
-    headless: false,
-    args: [`--width=${viewport.width}`, `--height=${viewport.height}`],
-    extraPrefsFirefox: { "intl.accept_languages": language },
-  } : {
-    ...common,
-    headless: true,
-    args: [
-      "--no-sandbox", // CI runs as root
-      `--lang=${language}`, `--accept-lang=${language}`, // the second for headless mode
-      `--window-size=${viewport.width},${viewport.height}`,
-      "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
-      "--disable-extensions", "--disable-sync", "--no-first-run", "--no-default-browser-check",
-      "--mute-audio",
-      ...extraArguments,
-    ],
-  });
-  browser.process().once("exit", () => rmSync(profile, { recursive: true, force: true, maxRetries: 5 }));
-  return browser;
-}
+export { ariaLocator, cannot, designViewport, engine, startBrowser } from "./driver.mjs";
+export { scaled, serve } from "./processes.mjs";
 
 // Waits until `predicate(...args)`, run in the page, is true. On timeout,
 // throws an error that names `what` it waited for, for how long, and, when
 // `observe` is given, what `observe(...args)` finds in the page then.
 export async function waitUntil(page, what, predicate, { args = [], timeout = scaled(60_000), observe } = {}) {
-  try {
-    await page.waitForFunction(predicate, { timeout, polling: 50 }, ...args);
-  } catch (error) {
-    if (error?.name !== "TimeoutError")
-      throw error;
-    let seen = "";
-    if (observe) {
-      const found = await page.evaluate(observe, ...args).catch(failure => `(unreadable: ${failure.message})`);
-      seen = `; the page shows ${JSON.stringify(found)}`;
-    }
-    throw new Error(`waited ${timeout / 1000} s for ${what}${seen}`, { cause: error });
+  if (await page.waitFor(predicate, { args, timeout }))
+    return;
+  let seen = "";
+  if (observe) {
+    const found = await page.evaluate(observe, ...args).catch(failure => `(unreadable: ${failure.message})`);
+    seen = `; the page shows ${JSON.stringify(found)}`;
   }
+  throw new Error(`waited ${timeout / 1000} s for ${what}${seen}`);
 }
 
 // Waits until the core is loaded: the page's data-state is "ready".
@@ -147,33 +34,19 @@ export function ready(page) {
                    { timeout: scaled(120_000), observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
 }
 
-// A page of `browser` at `url`, once the core is loaded. `prepare(page)` runs
-// before the page is requested (a viewport, a user agent, scripts to run in
-// the page first); without it, the page gets the design viewport. The page's
-// uncaught errors and its HTTP errors are collected in page.errors.
-export async function open(browser, url, { prepare, waitForReady = true } = {}) {
-  const page = await browser.newPage();
-  const errors = [];
-  page.on("pageerror", error => errors.push(`uncaught: ${error.message}`));
-  page.on("response", response => {
-    if (response.status() >= 400)
-      errors.push(`HTTP ${response.status()} for ${response.url()}`);
-  });
-  page.errors = errors;
-  if (prepare)
-    await prepare(page);
-  else
-    await page.setViewport(viewport);
-  await page.goto(url, { waitUntil: "load" });
+// A page of `browser` at `url`, once the core is loaded; `options` are the
+// browser's open()'s (driver.mjs).
+export async function open(browser, url, { waitForReady = true, ...options } = {}) {
+  const page = await browser.open(url, options);
   if (waitForReady)
     await ready(page);
   return page;
 }
 
-// The site (DOSIVANE_SITE) served and one browser, for the tests of one file:
-// started before them and stopped after them, whichever of them started.
-// Its open() opens a page of the site as open() does: the page, or the
-// file at `path` in the site.
+// The site (DOSIVANE_SITE) served and one browser, for the tests of one file
+// or suite: started before them and stopped after them, whichever of them
+// started. open(options) opens a page of the site as open() does: the page,
+// or the file at `path` in the site; url is the site's.
 export function siteSession(language = "en-US") {
   const site = process.env.DOSIVANE_SITE;
   if (!site)
@@ -181,7 +54,7 @@ export function siteSession(language = "en-US") {
   let server, browser;
   before(async () => {
     server = await serve(site);
-    browser = await launch(language);
+    browser = await startBrowser(language);
   });
   after(async () => {
     try {
@@ -190,7 +63,10 @@ export function siteSession(language = "en-US") {
       await server?.stop();
     }
   });
-  return { open: ({ path = "", ...options } = {}) => open(browser, server.url + path, options) };
+  return {
+    get url() { return server.url; },
+    open: ({ path = "", ...options } = {}) => open(browser, server.url + path, options),
+  };
 }
 
 // Opens the molar-mass window with its button, clicked or tapped.
@@ -200,9 +76,33 @@ export async function openMolarMassWindow(page, activate = click) {
                   () => document.getElementById("Form1").open);
 }
 
+// The molar-mass window, once it is open as a modal dialog, or closed.
+export function molarMassWindow(page, { open }) {
+  return waitUntil(page, `the molar-mass window (dialog#Form1) to be ${open ? "open as a modal dialog" : "closed"}`,
+    open => {
+      const dialog = document.getElementById("Form1");
+      return open ? dialog.open && dialog.matches(":modal") : !dialog.open;
+    }, { args: [open], observe: () => ({ open: document.getElementById("Form1").open,
+                                        boxes: document.querySelectorAll("dialog.box").length }) });
+}
+
+// Both windows used, their logs filled: the worked example validated in the
+// main window, then the molar-mass window opened over it and its formula
+// validated.
+export async function bothWindowsValidated(page) {
+  const help = await logLines(page, "Form2-aide");
+  await enterAll(page, workedExample.inputs);
+  await click(page, "Form2-Button25");
+  assert.deepEqual(await waitForLogLines(page, "Form2-aide", help.length + 21), [...help, ...workedExample.log]);
+  assert.equal(await valueOf(page, "Form2-Edit25"), workedExample.decimal);
+  await openMolarMassWindow(page);
+  await click(page, "Form1-Button2");
+  assert.deepEqual(await waitForLogLines(page, "Form1-Memo1", 12), molarMassLog);
+}
+
 // The page as a PNG file among the artifacts.
 export function screenshot(page, name) {
-  return page.screenshot({ path: path.join(artifacts, `${name}.png`) });
+  return page.screenshot(name);
 }
 
 // The value of a field or a log, by its id.
@@ -240,10 +140,11 @@ export function centreOf(page, id) {
   });
 }
 
-// A tap at the centre of the control `id` (a page with touch emulated).
+// A tap at the centre of the control `id` (chromium's page with touch
+// emulated).
 export async function tap(page, id) {
   const { x, y } = await centreOf(page, id);
-  await page.touchscreen.tap(x, y);
+  await page.native.touchscreen.tap(x, y);
 }
 
 // How far the page, and each open dialog, reaches beyond its width: an
@@ -269,7 +170,7 @@ export function horizontalOverflow(page) {
 // Replaces the text of the field `id` as a pupil does: a click in it, Ctrl+A
 // and the new text typed (Backspace for an empty text).
 export async function enter(page, id, text) {
-  await page.click(`#${id}`);
+  await click(page, id);
   await press(page, "Control", "a");
   if (text === "")
     await page.keyboard.press("Backspace");
@@ -331,16 +232,17 @@ export async function box(page) {
 // "Space", "Escape") sent to the focused element. Returns once the box is
 // gone from the page.
 export async function closeBox(page, how = "click") {
-  const handle = await page.$("dialog.box[open]");
-  if (!handle)
-    throw new Error("no box is open");
+  await page.evaluate(() => {
+    window.dosivaneClosing = document.querySelector("dialog.box[open]");
+    if (!window.dosivaneClosing)
+      throw new Error("no box is open");
+  });
   if (how === "click")
-    await (await handle.$("button.box-ok")).click();
+    await page.click("dialog.box[open] button.box-ok");
   else
     await page.keyboard.press(how === "Space" ? " " : how);
-  await waitUntil(page, `the box to be removed from the page after ${how}`, box => !box.isConnected,
-                  { args: [handle], observe: box => ({ open: box.open, text: box.textContent }) });
-  await handle.dispose();
+  await waitUntil(page, `the box to be removed from the page after ${how}`, () => !window.dosivaneClosing.isConnected,
+                  { observe: () => ({ open: window.dosivaneClosing.open, text: window.dosivaneClosing.textContent }) });
 }
 
 // The number of boxes in the page.
@@ -350,8 +252,7 @@ export function boxCount(page) {
 
 // Closes the page; fails when the page had uncaught errors or HTTP errors.
 export async function closePage(page) {
-  const errors = [...page.errors];
-  await page.close();
+  const errors = await page.close();
   if (errors.length)
     throw new Error(`the page had errors:\n${errors.join("\n")}`);
 }
@@ -363,11 +264,15 @@ export async function closePage(page) {
 // padding box; one that does not, inside its own outer box (the text may
 // cover its border, not spill over its neighbours). Both windows must be
 // laid out (Form1 open).
+// WebKit counts in scrollWidth the preserved blanks that hang past a line's
+// wrap (white-space: pre-wrap), which show nothing: up to a pixel of them.
+const hangingBlanks = engine === "webkit" ? 1 : 0;
+
 export function clippedControls(page) {
   const controls = [form2, form1].flatMap(form => form.widgets.map(widget => ({
-    id: `${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`, className: widget.className,
+    id: `${form.name}-${widget.name}`, className: widget.className,
   })));
-  return page.evaluate(controls => controls.flatMap(({ id, className }) => {
+  return page.evaluate((controls, hangingBlanks) => controls.flatMap(({ id, className }) => {
     const element = document.getElementById(id);
     if (!element)
       return [`#${id} is missing`];
@@ -386,12 +291,12 @@ export function clippedControls(page) {
       width: clips ? element.clientWidth : element.offsetWidth,
       height: clips ? element.clientHeight : element.offsetHeight,
     };
-    if (element.scrollWidth > room.width)
+    if (element.scrollWidth > room.width + hangingBlanks)
       found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollWidth} px of width, has ${room.width}`);
     if (className !== "QPlainTextEdit" && element.scrollHeight > room.height)
       found.push(`#${id} ${JSON.stringify(text)} needs ${element.scrollHeight} px of height, has ${room.height}`);
     return found;
-  }), controls);
+  }), controls, hangingBlanks);
 }
 
 // WCAG 1.4.12's text spacing, as a reader's style sheet sets it.
@@ -402,67 +307,22 @@ export const textSpacing = `* { line-height: 1.5 !important; letter-spacing: 0.1
 // Forced colours, as a high-contrast theme turns them on: chromium's
 // emulation by CDP, kept while the returned session lives.
 export async function forceColours(page) {
-  const cdp = await page.createCDPSession();
+  const cdp = await page.native.createCDPSession();
   await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
   return cdp;
 }
 
-// The Designer layout ui/NAME.ui, read with a small parse of its XML: its
-// caption, its widgets in document order ({ className, name, parent (the
-// enclosing group box's name, or null), and the properties geometry {x, y,
-// width, height}, text, title, plainText, accessibleName,
-// accessibleDescription, fontPixelSize, bold, readOnly, focusPolicy }) and
+// The two Designer layouts the page is generated from, as
+// tools/web/layouts.py reads them at build time into layouts.json
+// (DOSIVANE_LAYOUTS, by default the `wasm` build's): each its name ("Form1"),
+// its caption, its widgets in document order ({ className, name, parent (the
+// enclosing group box's name, or null) and their properties: geometry {x, y,
+// width, height}, text, title, plainText, toolTip, accessibleName,
+// accessibleDescription, fontPixelSize, bold, readOnly, focusPolicy, …}) and
 // its tab stops.
-export function layout(name) {
-  const xml = readFileSync(new URL(`../../ui/${name}.ui`, import.meta.url), "utf8");
-  const unescape = text => text.replace(/&(lt|gt|quot|apos|amp);/g,
-    (_, entity) => ({ lt: "<", gt: ">", quot: '"', apos: "'", amp: "&" })[entity]);
-  const properties = text => {
-    const found = {};
-    for (const [, property, value] of text.matchAll(/<property name="(\w+)"[^>]*>([\s\S]*?)<\/property>/g)) {
-      let match;
-      if ((match = /^<rect><x>(-?\d+)<\/x><y>(-?\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>$/.exec(value)))
-        found[property] = { x: +match[1], y: +match[2], width: +match[3], height: +match[4] };
-      else if ((match = /^<string>([\s\S]*)<\/string>$/.exec(value)))
-        found[property] = unescape(match[1]);
-      else if ((match = /^<number>(-?\d+)<\/number>$/.exec(value)))
-        found[property] = Number(match[1]);
-      else if ((match = /^<bool>(true|false)<\/bool>$/.exec(value)))
-        found[property] = match[1] === "true";
-      else if ((match = /^<enum>([\w:]+)<\/enum>$/.exec(value)))
-        found[property] = match[1];
-      else if (property === "font")
-        found.bold = /<bold>true<\/bold>/.test(value);
-    }
-    return found;
-  };
-  // Widgets open with <widget ...> and their own properties come before their
-  // child widgets; a stack of open widgets gives each one its parent.
-  const widgets = [];
-  const stack = [];
-  let caption;
-  for (const match of xml.matchAll(/<widget class="(\w+)" name="(\w+)">|<\/widget>/g)) {
-    if (match[0] === "</widget>") {
-      stack.pop();
-      continue;
-    }
-    const rest = xml.slice(match.index + match[0].length);
-    const own = rest.slice(0, rest.search(/<widget |<\/widget>/));
-    const props = properties(own);
-    if (stack.length === 0) {
-      caption = props.windowTitle;
-    } else {
-      const parent = stack.at(-1);
-      widgets.push({ className: match[1], name: match[2], parent: parent.depth > 0 ? parent.name : null, ...props });
-    }
-    stack.push({ name: match[2], depth: stack.length });
-  }
-  const tabstops = [...xml.matchAll(/<tabstop>(\w+)<\/tabstop>/g)].map(match => match[1]);
-  return { name, caption, widgets, tabstops };
-}
-
-export const form1 = layout("form1");
-export const form2 = layout("form2");
+const layouts = JSON.parse(readFileSync(process.env.DOSIVANE_LAYOUTS ||
+                                        new URL("../../build/wasm/web/layouts.json", import.meta.url), "utf8"));
+export const { form1, form2 } = layouts;
 
 // The element symbols of the core's table (core/element_table.cpp), in its
 // order, without its empty entry.

@@ -4,19 +4,12 @@
 // mark), its errors shown as French messages inside it and never as boxes,
 // its last results kept and taken back.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
-  boxCount, click, closePage, firefox, focused, launch, open, openMolarMassWindow, screenshot, serve, tap, valueOf,
+  boxCount, cannot, centreOf, click, closePage, focused, openMolarMassWindow, screenshot, siteSession, tap, valueOf,
   waitForLogLines, waitUntil,
 } from "./browser.mjs";
-
-const site = process.env.DOSIVANE_SITE;
-assert.ok(site, "DOSIVANE_SITE names the site's folder");
-
-let server;
-before(async () => { server = await serve(site); });
-after(async () => { await server?.stop(); });
 
 const isOpen = () => document.getElementById("calculator").open;
 
@@ -38,25 +31,30 @@ function shown(page) {
 // with the mouse or, with `touch`, a finger.
 async function pressKeys(page, keys, { touch = false } = {}) {
   for (const key of keys) {
-    const handle = await page.$(`::-p-xpath(//dialog[@id="calculator"]//*[@class="keypad"]/button[.="${key}"])`);
-    assert.ok(handle, `the keypad has a key "${key}"`);
+    // The key marked with an id of its own, to be clicked by it.
+    const found = await page.evaluate(key => {
+      document.getElementById("calculator-key")?.removeAttribute("id");
+      const button = [...document.querySelectorAll("#calculator .keypad > button")]
+        .find(button => button.textContent === key);
+      if (button)
+        button.id = "calculator-key";
+      return button !== undefined;
+    }, key);
+    assert.ok(found, `the keypad has a key "${key}"`);
     if (touch) {
-      const { x, y, width, height } = await handle.boundingBox();
-      await page.touchscreen.tap(x + width / 2, y + height / 2);
+      const { x, y } = await centreOf(page, "calculator-key");
+      await page.native.touchscreen.tap(x, y);
     } else {
-      await handle.click();
+      await click(page, "calculator-key");
     }
-    await handle.dispose();
   }
 }
 
 describe("in a browser whose language is English", () => {
-  let browser;
-  before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser?.close(); });
+  const session = siteSession("en-US");
 
   test("both calculator buttons open the calculator, its field focused, and Escape or its close button closes it", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
     assert.equal(await focused(page), "#calculator-expression");
@@ -79,7 +77,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("the keypad and the keyboard write expressions that the core evaluates, and the last five results are kept", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
     await pressKeys(page, ["1", "÷", "3", "="]);
@@ -111,7 +109,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("a malformed expression, a division by zero and an overflow give a French message in the calculator, an alert, never a box", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
     const cases = [
@@ -144,10 +142,8 @@ describe("in a browser whose language is English", () => {
     await closePage(page);
   });
 
-  test("on a phone the keypad is tapped, the focus and the caret staying in the field", { skip: firefox && "touch emulation is chromium's (CDP)" }, async () => {
-    const page = await open(browser, server.url, {
-      prepare: page => page.setViewport({ width: 360, height: 800, isMobile: true, hasTouch: true }),
-    });
+  test("on a phone the keypad is tapped, the focus and the caret staying in the field", { skip: cannot.touch }, async () => {
+    const page = await session.open({ emulate: { width: 360, height: 800, isMobile: true, hasTouch: true } });
     await openCalculator(page, "Form2-Button52", tap);
     await pressKeys(page, ["7", "×", "6", "="], { touch: true });
     assert.equal((await shown(page)).expression, "42");
@@ -157,10 +153,11 @@ describe("in a browser whose language is English", () => {
   });
 });
 
-test("in a French browser the decimal key writes a comma and the results have one", async () => {
-  const browser = await launch("fr-FR");
-  try {
-    const page = await open(browser, server.url);
+describe("in a browser whose language is French", () => {
+  const session = siteSession("fr-FR");
+
+  test("the decimal key writes a comma and the results have one", async () => {
+    const page = await session.open();
     await page.bringToFront();
     await openCalculator(page, "Form2-Button52");
     const keys = await page.$$eval("#calculator .keypad button", buttons => buttons.map(button => button.textContent));
@@ -175,7 +172,5 @@ test("in a French browser the decimal key writes a comma and the results have on
     await page.keyboard.press("Enter");
     assert.equal((await shown(page)).expression, "2,5");
     await closePage(page);
-  } finally {
-    await browser.close();
-  }
+  });
 });

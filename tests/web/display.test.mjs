@@ -9,8 +9,8 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, clippedControls, closeBox, closePage, enterAll, firefox, focused, forceColours, openMolarMassWindow,
-  screenshot, siteSession, textSpacing, waitForLogLines, waitUntil, workedExample,
+  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, focused, forceColours,
+  openMolarMassWindow, screenshot, siteSession, textSpacing, waitUntil,
 } from "./browser.mjs";
 
 const session = siteSession();
@@ -61,10 +61,10 @@ function focusRing(page) {
   });
 }
 
-describe("in forced colours", { skip: firefox && "forced colours are emulated by chromium's CDP" }, () => {
+describe("in forced colours", { skip: cannot.forceColours }, () => {
   for (const width of [1280, 390]) {
     test(`at ${width} px every field, button, group box, dialog, hint and focus ring keeps an edge that shows`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: width > 700 ? 1024 : 844 }) });
+      const page = await session.open({ width, height: width > 700 ? 1024 : 844 });
       const cdp = await forceColours(page);
       assert.ok(await page.evaluate(() => matchMedia("(forced-colors: active)").matches), "forced colours are on");
       await page.bringToFront();
@@ -179,14 +179,9 @@ async function obscuredFocus(page, first, last) {
 describe("with WCAG 1.4.12 text spacing", () => {
   for (const width of [1280, 390, 320]) {
     test(`at ${width} px no text is cut and no control overlaps another, and the worked example is done`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: width > 700 ? 1024 : 844 }) });
-      await page.addStyleTag({ content: textSpacing });
-      await enterAll(page, workedExample.inputs);
-      await click(page, "Form2-Button25");
-      await waitForLogLines(page, "Form2-aide", 40);
-      await openMolarMassWindow(page);
-      await click(page, "Form1-Button2");
-      await waitForLogLines(page, "Form1-Memo1", 12);
+      const page = await session.open({ width, height: width > 700 ? 1024 : 844 });
+      await page.addStyle(textSpacing);
+      await bothWindowsValidated(page);
       await screenshot(page, `text-spacing-${width}`);
       assert.deepEqual({
         clipped: await clippedControls(page),

@@ -1,22 +1,23 @@
 // The site on different screens. At the design size: no text clipped, with
 // the fonts the page asks for, with its own web font alone, and with wider
-// glyphs than the design's. Below a window's designed width: one column in
+// glyphs than the design's, to the engine's sub-pixel layout. Below a window's designed width: one column in
 // reading order, every label with its field and unit, buttons across the
 // column, the formula's shape kept, texts of 16 px and more in the layouts'
 // order of sizes, targets of 44 × 44 px and more 8 px apart, no horizontal
 // scroll from 320 px up, browser zoom that makes text grow, logs wrapped on
-// screen only. The worked example on emulated phones, an Android tablet and
+// screen only, nothing cut off with a box open. The worked example on emulated phones, an Android tablet and
 // an iPad by touch and on-screen keyboard (chromium's device emulation); the
 // keyboard each field asks for.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  box, click, clippedControls, closeBox, closePage, countFields, elementSymbols, enter, enterAll, firefox, focused, form1, form2,
-  horizontalOverflow, logLines, longestCount, openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap,
-  valueOf, waitForLogLines, waitUntil, wholeCounts, workedExample,
+  bothWindowsValidated, box, cannot, click, clippedControls, closeBox, closePage, countFields, elementSymbols, engine,
+  enter, enterAll, focused, form1, form2, horizontalOverflow, logLines, longestCount, molarMassWindow,
+  openMolarMassWindow, press, screenshot, siteSession, symbolFields, tap, valueOf, waitForLogLines, waitUntil,
+  wholeCounts, workedExample,
 } from "./browser.mjs";
-import { cutFieldText, cutWrittenTexts } from "./webkit/measure.mjs";
+import { clippedTexts, cutFieldText, cutWrittenTexts, narrowScreenProblems } from "./measure.mjs";
 
 const session = siteSession();
 
@@ -31,37 +32,40 @@ async function bothWindowsUsed(page) {
 }
 
 describe("at the design size", () => {
-  test("no label, field, button or log is clipped with the page's fonts", async () => {
-    const page = await session.open();
-    await bothWindowsUsed(page);
-    await screenshot(page, "clipping-page-fonts");
-    assert.deepEqual(await clippedControls(page), []);
-    await closePage(page);
-  });
-
-  // A device without Arial or Liberation Sans gets the page's web font,
-  // "Dosivane Sans", or the system's sans-serif when there is none.
-  test("no label, field, button or log is clipped with the page's web font alone", async t => {
-    const page = await session.open();
-    const webFont = await page.evaluate(() =>
-      [...document.fonts].some(face => face.family.replace(/^["']|["']$/g, "") === "Dosivane Sans"));
-    if (!webFont) {
-      t.skip('the page declares no web font "Dosivane Sans": nothing to emulate a device without its fonts with');
+  const fonts = [
+    { name: "with the page's fonts", screenshot: "page-fonts" },
+    // A device without Arial or Liberation Sans gets the page's web font,
+    // "Dosivane Sans", or the system's sans-serif when there is none.
+    { name: 'with the page\'s web font "Dosivane Sans" alone', screenshot: "web-font",
+      style: `#Form2, #Form2 *, #Form1, #Form1 *, dialog.box, dialog.box * {
+                font-family: "Dosivane Sans", sans-serif !important; }` },
+  ];
+  for (const { name, screenshot: shot, style } of fonts) {
+    test(`no label, field, button or log is clipped ${name}, to a fraction of a pixel, nor with the credit box open`,
+         async () => {
+      const page = await session.open();
+      if (style) {
+        await page.addStyle(style);
+        const loaded = await page.evaluate(async () => {
+          const faces = await Promise.all([document.fonts.load('19px "Dosivane Sans"'),
+                                           document.fonts.load('bold 19px "Dosivane Sans"')]);
+          return faces.every(found => found.length > 0);
+        });
+        assert.ok(loaded, 'the web font "Dosivane Sans" loads, plain and bold');
+      }
+      await bothWindowsValidated(page);
+      await screenshot(page, `clipping-${shot}`);
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".frame.reflowed")].map(frame => frame.id)),
+                       [], "both windows keep their designed geometry");
+      assert.deepEqual(await clippedControls(page), []);
+      assert.deepEqual(await clippedTexts(page), []);
+      await click(page, "Form1-Button3");
+      await box(page);
+      assert.deepEqual(await clippedTexts(page), [], "with the credit box over the molar-mass window");
+      await closeBox(page);
       await closePage(page);
-      return;
-    }
-    await page.addStyleTag({ content: `#Form2, #Form2 *, #Form1, #Form1 *, dialog.box, dialog.box * {
-      font-family: "Dosivane Sans", sans-serif !important; }` });
-    await bothWindowsUsed(page);
-    const loaded = await page.evaluate(async () => {
-      await document.fonts.ready;
-      return (await document.fonts.load('19px "Dosivane Sans"')).length > 0;
     });
-    assert.ok(loaded, 'the web font "Dosivane Sans" loads');
-    await screenshot(page, "clipping-web-font");
-    assert.deepEqual(await clippedControls(page), []);
-    await closePage(page);
-  });
+  }
 
   // WebKit rounds each glyph's advance to whole pixels, and a school PC may
   // draw the design font wider: every glyph a little wider than the design's
@@ -69,7 +73,7 @@ describe("at the design size", () => {
   // or, where a text would cover another control, in one column.
   test("no label or button is clipped when every glyph is wider than the design's", async () => {
     const page = await session.open();
-    await page.addStyleTag({ content: "#Form2 .control, #Form1 .control { letter-spacing: 0.6px; }" });
+    await page.addStyle("#Form2 .control, #Form1 .control { letter-spacing: 0.6px; }");
     await bothWindowsUsed(page);
     await screenshot(page, "clipping-wider-glyphs");
     assert.deepEqual(await clippedControls(page), []);
@@ -104,7 +108,7 @@ async function cutFormulaTexts(page) {
 }
 
 test("the formula's fields show every element symbol and two-digit counts whole, and scroll the longest count uncut, from 320 px to the design size", async () => {
-  const page = await session.open();
+  const page = await session.open({ width: 1280, height: 1024 });
   await openMolarMassWindow(page);
   const found = {};
   for (const width of [1280, 412, 390, 360, 320]) {
@@ -193,7 +197,7 @@ async function columnProblems(page, window) {
 describe("below a window's designed width", () => {
   for (const width of narrowWidths) {
     test(`at ${width} px each window is one column in reading order: captions above their fields, units beside them, buttons across, results then the log at full width`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: 800 }) });
+      const page = await session.open({ width, height: 800 });
       assert.deepEqual(await columnProblems(page, "Form2"), []);
       const main = Object.fromEntries((await controlBoxes(page, "Form2")).map(control => [control.name, control]));
       const { left, right } = await column(page, "Form2");
@@ -214,7 +218,7 @@ describe("below a window's designed width", () => {
     });
 
     test(`at ${width} px the molar-mass window keeps the shape of the formula`, async () => {
-      const page = await session.open({ prepare: page => page.setViewport({ width, height: 800 }) });
+      const page = await session.open({ width, height: 800 });
       await openMolarMassWindow(page);
       const at = Object.fromEntries((await controlBoxes(page, "Form1")).map(control => [control.name, control]));
       const slots = [["Edit1", "Edit2"], ["Edit3", "Edit4"], ["Edit5", "Edit6"], ["Edit7", "Edit8"], ["Edit10", "Edit11"]];
@@ -245,7 +249,7 @@ describe("below a window's designed width", () => {
 
   // The layouts' font sizes go from 11 to 96 px.
   test("every text is 16 px or more, in the layouts' order of sizes, with their bold faces", async () => {
-    const page = await session.open({ prepare: page => page.setViewport({ width: 390, height: 844 }) });
+    const page = await session.open({ width: 390, height: 844 });
     await openMolarMassWindow(page);
     await click(page, "Form1-Button53");
     await waitUntil(page, "the calculator to open", () => document.getElementById("calculator").open);
@@ -303,7 +307,7 @@ describe("below a window's designed width", () => {
   }
 
   test("every target is 44 × 44 px or more and 8 px or more from the next, in the windows, the calculator and a box", async () => {
-    const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
+    const page = await session.open({ width: 360, height: 800 });
     const states = {};
     states.main = await targetProblems(page);
     await openMolarMassWindow(page);
@@ -324,13 +328,8 @@ describe("below a window's designed width", () => {
 });
 
 test("nothing needs a horizontal scroll from 320 px up, in either layout", async () => {
-  const page = await session.open({ prepare: page => page.setViewport({ width: 320, height: 700 }) });
-  await enterAll(page, workedExample.inputs);
-  await click(page, "Form2-Button25");
-  await waitForLogLines(page, "Form2-aide", 40);
-  await openMolarMassWindow(page);
-  await click(page, "Form1-Button2");
-  await waitForLogLines(page, "Form1-Memo1", 12);
+  const page = await session.open({ width: 320, height: 700 });
+  await bothWindowsValidated(page);
   const found = {};
   const each = async state => {
     for (const width of [320, 360, 412, 600, 718, 719, 730, 731, 1024]) {
@@ -357,7 +356,7 @@ test("nothing needs a horizontal scroll from 320 px up, in either layout", async
 // Browser zoom is a narrower viewport in CSS pixels, each drawn on more
 // device pixels: a 1280-px window at 200 % is 640 CSS px wide, at 400 % 320.
 test("zoomed to 200 % every text is twice its size or more, and at 400 % it grows again with no horizontal scroll", async () => {
-  const page = await session.open();
+  const page = await session.open({ width: 1280, height: 1024 });
   const sizes = async zoom => {
     await page.setViewport({ width: 1280 / zoom, height: 1024 / zoom, deviceScaleFactor: zoom });
     return Object.fromEntries([...await controlBoxes(page, "Form2"), ...await controlBoxes(page, "Form1")]
@@ -379,9 +378,10 @@ test("zoomed to 200 % every text is twice its size or more, and at 400 % it grow
 // is one rule across the log, and what a pupil copies from the log is the
 // core's lines.
 test("a log reads as lines on a phone: wrapped lines hang, rules are one rule across, no horizontal scroll, and copying gives the core's lines", async () => {
-  const page = await session.open({ prepare: page => page.setViewport({ width: 360, height: 800 }) });
-  if (!firefox)
-    await page.browserContext().overridePermissions(new URL(page.url()).origin, ["clipboard-read", "clipboard-write"]);
+  const page = await session.open({ width: 360, height: 800 });
+  if (engine === "chromium")
+    await page.native.browserContext().overridePermissions(new URL(page.native.url()).origin,
+                                                           ["clipboard-read", "clipboard-write"]);
   await click(page, "Form2-Button31");
   await enterAll(page, workedExample.inputs);
   await click(page, "Form2-Button25");
@@ -435,7 +435,7 @@ test("a log reads as lines on a phone: wrapped lines hang, rules are one rule ac
   await press(page, "Control", "c");
   const copied = await page.evaluate(() => window.copied);
   assert.deepEqual(copied.split("\n"), lines);
-  if (!firefox)
+  if (engine === "chromium")
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.deepEqual(lines.slice(-21), workedExample.log);
   await closePage(page);
@@ -465,16 +465,11 @@ const devices = [
 const resetLog = ["Remarque préliminaire", "le séparateur pour les nombres décimaux",
                   "est soit la virgule soit le point", "suivant les ordinateurs."];
 
-describe("on emulated touch devices", { skip: firefox && "device emulation is chromium's (CDP)" }, () => {
+describe("on emulated touch devices", { skip: cannot.emulateDevices }, () => {
   for (const device of devices) {
     test(`on ${device.name}, the worked example and the molar mass are done by touch and on-screen keyboard`, async () => {
       const { name, userAgent, designed = false, ...screen } = device;
-      const page = await session.open({
-        prepare: async page => {
-          await page.setViewport({ ...screen, isMobile: true, hasTouch: true });
-          await page.setUserAgent({ userAgent });
-        },
-      });
+      const page = await session.open({ emulate: { ...screen, isMobile: true, hasTouch: true, userAgent } });
       assert.deepEqual(await page.evaluate(() => ({ touch: navigator.maxTouchPoints > 0, width: screen.width,
                                                     userAgent: navigator.userAgent })),
                        { touch: true, width: device.width, userAgent }, "the device is emulated");
@@ -491,7 +486,7 @@ describe("on emulated touch devices", { skip: firefox && "device emulation is ch
       for (const [id, text] of Object.entries(workedExample.inputs)) {
         await tap(page, id);
         assert.equal(await focused(page), `#${id}`, "the tapped field has the focus");
-        await page.keyboard.sendCharacter(text);
+        await page.native.keyboard.sendCharacter(text);
         assert.equal(await valueOf(page, id), text);
       }
       await tap(page, "Form2-Button25");
@@ -509,6 +504,33 @@ describe("on emulated touch devices", { skip: firefox && "device emulation is ch
       await screenshot(page, `device-${screen.width}x${screen.height}-molar-mass`);
       await tap(page, "Form1-close");
       await waitUntil(page, "the molar-mass window to close", () => !document.getElementById("Form1").open);
+      await closePage(page);
+    });
+  }
+});
+
+// The narrowest phones in use (320 px), a common one (390 px), and just below
+// the main window's designed width (731 px), measured to a fraction of a
+// pixel as each engine lays the page out.
+describe("on a screen narrower than the windows, one column", () => {
+  for (const width of [320, 390, 700]) {
+    test(`${width} px wide: no sideways scrolling, nothing cut off, text of 16 px and targets of 44 px at least`, async () => {
+      const page = await session.open({ width, height: 740 });
+      assert.equal(await page.evaluate(() => innerWidth), width, "the viewport's width");
+      const check = async (where, screen) => {
+        await screenshot(page, `narrow-${width}-${screen}`);
+        assert.deepEqual(await narrowScreenProblems(page), [], where);
+        assert.deepEqual(await clippedTexts(page), [], where);
+      };
+      await check("in the main window", "main-window");
+      await bothWindowsValidated(page);
+      await check("in the molar-mass window, validated", "molar-mass-window");
+      await click(page, "Form1-Button3");
+      await box(page);
+      await check("with the credit box", "box");
+      await closeBox(page);
+      await molarMassWindow(page, { open: false });
+      await check("in the main window after the worked example", "worked-example");
       await closePage(page);
     });
   }

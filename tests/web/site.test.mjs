@@ -1,15 +1,16 @@
 // Dosivane's web site (DOSIVANE_SITE, the folder tools/web/site.sh makes),
-// served by a local web server and used in the browser that browser.mjs
+// served by a local web server and used in the browser that driver.mjs
 // drives: the page generated from the two Designer layouts, the core's
 // calculations, logs and boxes as a pupil meets them. Screenshots go to
 // DOSIVANE_ARTIFACTS.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
-  box, boxCount, click, closeBox, closePage, enter, enterAll, form1, form2, launch, logLines, molarMassLog, open,
-  ready, screenshot, serve, valueOf, waitForLogLines, waitUntil, workedExample,
+  box, boxCount, cannot, click, closeBox, closePage, enter, enterAll, form1, form2, logLines, molarMassLog,
+  molarMassWindow, open, ready, screenshot, serve, siteSession, startBrowser, valueOf, waitForLogLines, waitUntil,
+  workedExample,
 } from "./browser.mjs";
 
 const site = process.env.DOSIVANE_SITE;
@@ -32,16 +33,6 @@ const footerLinks = [
   { text: /^Accessibilité\s:\s(totalement|partiellement|non) conforme$/, href: /^\/declaration-accessibilite\.html$/ },
 ];
 
-// The molar-mass window, once it is open as a modal dialog, or closed.
-function molarMassWindow(page, { open }) {
-  return waitUntil(page, `the molar-mass window (dialog#Form1) to be ${open ? "open as a modal dialog" : "closed"}`,
-    open => {
-      const dialog = document.getElementById("Form1");
-      return open ? dialog.open && dialog.matches(":modal") : !dialog.open;
-    }, { args: [open], observe: () => ({ open: document.getElementById("Form1").open,
-                                        boxes: document.querySelectorAll("dialog.box").length }) });
-}
-
 // What the molar-mass window shows: its fields' texts and its log.
 function molarMassFields(page) {
   return page.evaluate(names => Object.fromEntries(
@@ -50,17 +41,11 @@ function molarMassFields(page) {
   ]);
 }
 
-let server;
-before(async () => { server = await serve(site); });
-after(async () => { await server?.stop(); });
-
 describe("in a browser whose language is English", () => {
-  let browser;
-  before(async () => { browser = await launch("en-US"); });
-  after(async () => { await browser?.close(); });
+  const session = siteSession("en-US");
 
   test("the page is French, named after the main window, described, carries its icons and manifest, allows zooming, and its links, and those of the site's documents, lead somewhere", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     assert.equal(await page.title(), form2.caption);
     assert.equal(await page.evaluate(() => document.documentElement.lang), "fr");
     assert.match(await page.$eval("meta[name=description]", meta => meta.content), /masse molaire.*solution/,
@@ -103,13 +88,7 @@ describe("in a browser whose language is English", () => {
   // The site is whole in itself: a school's network, or a pupil's phone
   // offline, needs nothing else, and nothing the pupil does is sent away.
   test("the page requests nothing outside its own origin while a pupil does the worked example, the molar mass, a calculation and a box", async () => {
-    const requests = [];
-    const page = await open(browser, server.url, {
-      prepare: async page => {
-        page.on("request", request => requests.push(request.url()));
-        await page.setViewport({ width: 1280, height: 1024 });
-      },
-    });
+    const page = await session.open({ recordRequests: true });
     const help = await logLines(page, "Form2-aide");
     await enterAll(page, workedExample.inputs);
     await click(page, "Form2-Button25");
@@ -126,7 +105,8 @@ describe("in a browser whose language is English", () => {
     await page.keyboard.type("1/4");
     await page.keyboard.press("Enter");
     await page.keyboard.press("Escape");
-    const origin = new URL(server.url).origin;
+    const origin = new URL(session.url).origin;
+    const requests = await page.requests();
     assert.ok(requests.some(url => url.endsWith("/dosivane.wasm")), `the page's requests were seen: ${requests}`);
     assert.deepEqual(requests.filter(url => !/^(data|blob):/.test(url) && new URL(url).origin !== origin), []);
     await closePage(page);
@@ -137,7 +117,7 @@ describe("in a browser whose language is English", () => {
   // RGAA 4.1 in it once; the footer's mention says that state; each
   // criterion not met is explained; and the contact is the project's own.
   test("the accessibility statement's rate and state are its audit's, which the footer says, and it gives the maintainers' address", async () => {
-    const page = await open(browser, `${server.url}declaration-accessibilite.html`, { waitForReady: false });
+    const page = await session.open({ path: "declaration-accessibilite.html", waitForReady: false });
     const statement = await page.evaluate(async () => {
       const text = element => element.textContent.replace(/\s+/g, " ").trim();
       const index = new DOMParser().parseFromString(await (await fetch("index.html")).text(), "text/html");
@@ -170,7 +150,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("every control of both layouts is on the page with its kind, place, size, text and font", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await click(page, "Form2-Button21");
     await molarMassWindow(page, { open: true });
     await screenshot(page, "both-windows");
@@ -192,7 +172,7 @@ describe("in a browser whose language is English", () => {
               : element.textContent,
           readOnly: element.getAttribute("aria-readonly") === "true",
         };
-      }), form.name[0].toUpperCase() + form.name.slice(1), form.widgets.map(widget => widget.name));
+      }), form.name, form.widgets.map(widget => widget.name));
       // The window's client area, where the controls are laid out: the
       // median of what their places say.
       const median = values => values.sort((a, b) => a - b)[values.length >> 1];
@@ -202,6 +182,10 @@ describe("in a browser whose language is English", () => {
         x: median(topLevel.map(([widget, element]) => element.left - widget.geometry.x)),
         y: median(topLevel.map(([widget, element]) => element.top - widget.geometry.y)),
       };
+      // A label or button whose text needs more room than its box (an
+      // engine's whole-pixel advances, other faces) widens it rather than
+      // cut it.
+      const widens = widget => ["QLabel", "QPushButton"].includes(widget.className);
       const expectedKinds = {
         QLineEdit: { tag: "input", type: "text" }, QPlainTextEdit: { role: "textbox", multiline: "true" },
         QPushButton: { tag: "button", type: "button" }, QLabel: { label: true },
@@ -209,7 +193,7 @@ describe("in a browser whose language is English", () => {
       };
       form.widgets.forEach((widget, index) => {
         const element = found[index];
-        const id = `#${form.name === "form1" ? "Form1" : "Form2"}-${widget.name}`;
+        const id = `#${form.name}-${widget.name}`;
         if (!element)
           return problems.push(`${id} is missing`);
         for (const [key, value] of Object.entries(expectedKinds[widget.className]))
@@ -221,7 +205,7 @@ describe("in a browser whose language is English", () => {
         for (const [key, actual, expected] of [["left", element.left, x], ["top", element.top, y],
                                                ["width", element.width, widget.geometry.width],
                                                ["height", element.height, widget.geometry.height]])
-          if (Math.abs(actual - expected) > 1)
+          if (Math.abs(actual - expected) > 1 && !(key === "width" && widens(widget) && actual > expected))
             problems.push(`${id} has ${key} ${actual}, not ${expected}`);
         if (element.fontSize !== widget.fontPixelSize)
           problems.push(`${id} has a font of ${element.fontSize} px, not ${widget.fontPixelSize} px`);
@@ -247,7 +231,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("the worked example typed into the fields gives both masses and the 21-line log below the help text", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await screenshot(page, "main-window");
     const help = await logLines(page, "Form2-aide");
     assert.equal(help.at(-1), "  m= 7.491 g");
@@ -262,7 +246,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("a wrong entry shows its boxes one after the other, changes nothing, and the program goes on", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     const help = await logLines(page, "Form2-aide");
     // Each box is closed another way: OK clicked, Escape, Enter, Space.
     const closings = ["click", "Escape", "Enter", "Space"];
@@ -300,7 +284,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("an overflow after the mass is shown keeps the mass and 7 log lines, shows the error box, and the program goes on", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     const help = await logLines(page, "Form2-aide");
     await enterAll(page, { "Form2-Edit22": "1e200", "Form2-Edit21": "1e200", "Form2-Edit23": "1e-200" });
     await click(page, "Form2-Button25");
@@ -321,7 +305,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("the molar-mass window opens modally with its formula, logs a validation, and keeps it when closed", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await enter(page, "Form2-Edit23", "123");
     await click(page, "Form2-Button21");
     await molarMassWindow(page, { open: true });
@@ -359,7 +343,7 @@ describe("in a browser whose language is English", () => {
   });
 
   test("quitting shows the author's credit, then an end page whose button starts the program again", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     await enter(page, "Form2-Edit21", "7");
     await click(page, "Form2-Button22");
     const credit = await box(page);
@@ -371,7 +355,7 @@ describe("in a browser whose language is English", () => {
     }, { observe: () => document.body.innerText.slice(0, 300) });
     assert.match(await page.$eval("#end", section => section.textContent), /Dosivane/);
     await screenshot(page, "end");
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), click(page, "end-restart")]);
+    await page.clickAndWaitForLoad("#end-restart");
     await ready(page);
     assert.equal(await valueOf(page, "Form2-Edit21"), "0");
     await closePage(page);
@@ -379,14 +363,12 @@ describe("in a browser whose language is English", () => {
 });
 
 describe("in a browser whose language is French", () => {
-  let browser;
-  before(async () => { browser = await launch("fr-FR"); });
-  after(async () => { await browser?.close(); });
+  const session = siteSession("fr-FR");
 
   const comma = text => text.replaceAll(".", ",");
 
   test("numbers are read and written with a decimal comma, and a point is refused", async () => {
-    const page = await open(browser, server.url);
+    const page = await session.open();
     assert.equal(await page.evaluate(() => navigator.language), "fr-FR");
     const help = await logLines(page, "Form2-aide");
     await enterAll(page, Object.fromEntries(Object.entries(workedExample.inputs).map(([id, text]) => [id, comma(text)])));
@@ -417,13 +399,13 @@ test("after a first visit the site works offline", async () => {
   let offline, browser;
   try {
     offline = await serve(site);
-    browser = await launch("en-US");
+    browser = await startBrowser("en-US");
     const page = await open(browser, offline.url);
     // Once the service worker is active, every file of the site is in its cache.
     await waitUntil(page, "the service worker to be active", async () =>
       (await navigator.serviceWorker.getRegistration())?.active?.state === "activated");
     await offline.stop();
-    await page.reload({ waitUntil: "load" });
+    await page.reload();
     await ready(page);
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
               "the service worker serves the page");
@@ -450,16 +432,13 @@ const oldBrowsers = [
     mentions: /Safari 15\.4/ },
 ];
 for (const { lacks, remove, section, mentions } of oldBrowsers) {
-  test(`a browser without ${lacks} gets a French explanation instead of the windows`, async () => {
-    const browser = await launch("en-US");
+  test(`a browser without ${lacks} gets a French explanation instead of the windows`, { skip: cannot.runBeforeLoad },
+       async () => {
+    let server, browser;
     try {
-      const page = await open(browser, server.url, {
-        waitForReady: false,
-        prepare: async page => {
-          await page.setViewport({ width: 1280, height: 1024 });
-          await page.evaluateOnNewDocument(remove);
-        },
-      });
+      server = await serve(site);
+      browser = await startBrowser("en-US");
+      const page = await open(browser, server.url, { waitForReady: false, beforeLoad: remove });
       await waitUntil(page, `the page to say it lacks ${lacks} (<html data-state="${section}">)`,
                       section => document.documentElement.dataset.state === section,
                       { args: [section], observe: () => document.documentElement.dataset.state ?? "(no data-state)" });
@@ -474,7 +453,8 @@ for (const { lacks, remove, section, mentions } of oldBrowsers) {
       await screenshot(page, `without-${lacks}`);
       await closePage(page);
     } finally {
-      await browser.close();
+      await browser?.close();
+      await server?.stop();
     }
   });
 }

@@ -29,13 +29,14 @@ DOSIVANE_WEB_PACKAGES=(
   emscripten cmake ninja-build python3 python3-fonttools python3-brotli python3-markdown fonts-liberation2 git
   xz-utils zip
 )
-# Testing the web page: Debian's chromium and firefox-esr (on an Xvfb
-# display), driven by puppeteer-core from npm, and WebKitGTK's MiniBrowser
-# (in libwebkit2gtk-4.1-0) driven by WebKitWebDriver (webkit2gtk-driver)
-# from selenium-webdriver, in the French locale too; dpkg-dev and curl to
-# serve it with Debian's nginx and ask it.
+# Testing the web page: Debian's chromium and firefox-esr (the second in the
+# X session of the desktop's tests), driven by puppeteer-core from npm, and
+# WebKitGTK's MiniBrowser (in libwebkit2gtk-4.1-0) driven by WebKitWebDriver
+# (webkit2gtk-driver) from selenium-webdriver, in the French locale too;
+# dpkg-dev and curl to serve it with Debian's nginx and ask it.
 DOSIVANE_WEB_TEST_PACKAGES=(
-  chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 xvfb xauth x11-utils locales python3 curl dpkg-dev
+  chromium firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 "${DOSIVANE_DISPLAY_PACKAGES[@]}" locales python3 curl
+  dpkg-dev
 )
 # Cross-building the program, its tests and the fuzz replays for arm64
 # Linux, run them under qemu's user emulation and make the arm64 .deb: the

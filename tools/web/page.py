@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the web page of Dosivane from the windows' Designer layouts.
 
-    tools/web/page.py TEMPLATE DESIGNED_CSS FORM2_UI FORM1_UI SOURCE_ARCHIVE OUTPUT
+    tools/web/page.py TEMPLATE DESIGNED_CSS LAYOUTS SOURCE_ARCHIVE OUTPUT
+
+LAYOUTS is the JSON that tools/web/layouts.py reads from ui/form2.ui and
+ui/form1.ui.
 
 Each control of a layout becomes a real HTML control with its text, font
 pixel size, bold face, tooltip and accessible name and description:
@@ -36,8 +39,8 @@ shown modally by view.js. The template's @TITLE@, @DESIGNED@, @FORM2@,
 @FORM1@ and @SOURCE@ are replaced.
 """
 import html
+import json
 import sys
-import xml.etree.ElementTree as tree
 
 # The design font and its metric stand-ins, then the carried web font.
 DESIGN_FONTS = ('"MS Sans Serif", "Microsoft Sans Serif", Arial, "Liberation Sans", '
@@ -56,23 +59,17 @@ READABLE_SIZE = 16
 FIELDS = ("QLineEdit", "QPlainTextEdit")
 
 
-def prop(widget, name):
-    return widget.find(f"property[@name='{name}']")
-
-
 def text_of(widget, name):
-    found = prop(widget, name)
-    return None if found is None else (found.findtext("string") or "")
+    return widget.get(name)
 
 
 def geometry(widget):
-    rect = prop(widget, "geometry").find("rect")
-    return [int(rect.findtext(key)) for key in ("x", "y", "width", "height")]
+    rect = widget["geometry"]
+    return [rect[key] for key in ("x", "y", "width", "height")]
 
 
 def font_size(widget):
-    size = prop(widget, "fontPixelSize")
-    return None if size is None else int(size.findtext("number"))
+    return widget.get("fontPixelSize")
 
 
 def reflowed_size(size, smallest):
@@ -127,7 +124,7 @@ def measures(row):
     together: a list of lists."""
     found = []
     for widget in row:
-        if found and widget.get("class") == "QLabel" and found[-1][-1].get("class") in FIELDS:
+        if found and widget["className"] == "QLabel" and found[-1][-1]["className"] in FIELDS:
             found[-1].append(widget)
         else:
             found.append([widget])
@@ -136,21 +133,25 @@ def measures(row):
 
 def bracket(term):
     first = term[0]
-    return text_of(first, "text") if first.get("class") == "QLabel" else None
+    return text_of(first, "text") if first["className"] == "QLabel" else None
 
 
 class Window:
-    def __init__(self, path, smallest_size, dialog=False):
-        self.root = tree.parse(path).getroot()
-        self.form = self.root.find("widget")
-        self.name = self.form.get("name")
-        self.caption = text_of(self.form, "windowTitle")
-        self.width, self.height = geometry(self.form)[2:]
+    def __init__(self, layout, smallest_size, dialog=False):
+        self.widgets = layout["widgets"]
+        self.name = layout["name"]
+        self.caption = layout["caption"]
+        self.width, self.height = layout["width"], layout["height"]
         self.smallest_size = smallest_size
         # A dialog gives the focus to its first control in the layout's tab
         # order when it opens, as the desktop window does.
-        stops = self.root.findall("tabstops/tabstop")
-        self.first_stop = stops[0].text if dialog and stops else None
+        stops = layout["tabstops"]
+        self.first_stop = stops[0] if dialog and stops else None
+
+    def children(self, parent):
+        """The widgets right inside the widget named `parent` (None: the
+        form), in the layout's order."""
+        return [widget for widget in self.widgets if widget["parent"] == parent]
 
     def id(self, widget):
         return f"{self.name}-{widget.get('name')}"
@@ -165,13 +166,11 @@ class Window:
             reflowed = reflowed_size(size, self.smallest_size)
             rules += [f"--size:{size}px", f"--reflowed-size:{number(reflowed)}px",
                       f"--ems:{number(round(width / size, 3))}"]
-        font = prop(widget, "font")
-        if font is not None:
-            if font.findtext("font/bold") == "true":
-                rules.append("font-weight:bold")
-            family = font.findtext("font/family")
-            if family:
-                rules.append(f"font-family:&quot;{html.escape(family)}&quot;, {html.escape(DESIGN_FONTS)}")
+        if widget.get("bold"):
+            rules.append("font-weight:bold")
+        family = widget.get("family")
+        if family:
+            rules.append(f"font-family:&quot;{html.escape(family)}&quot;, {html.escape(DESIGN_FONTS)}")
         return ";".join(rules)
 
     def hint_id(self, widget):
@@ -181,8 +180,7 @@ class Window:
         """id, class, style, tab order, accessible name and description."""
         ident = self.id(widget)
         attributes = f' id="{ident}" class="control {kind_class}" style="{self.style(widget)}"'
-        focus = prop(widget, "focusPolicy")
-        if focus is not None and focus.findtext("enum") in ("Qt::ClickFocus", "Qt::NoFocus"):
+        if widget.get("focusPolicy") in ("Qt::ClickFocus", "Qt::NoFocus"):
             attributes += ' tabindex="-1"'
         if widget.get("name") == self.first_stop:
             attributes += " autofocus"
@@ -204,15 +202,11 @@ class Window:
     def control(self, widget, depth, captions):
         """The HTML of one control; `captions` maps a caption label to the
         field it captions."""
-        kind = widget.get("class")
+        kind = widget["className"]
         indent = "  " * depth
         if kind == "QLineEdit":
             attributes, extra = self.common(widget, "field")
-            hints = prop(widget, "inputMethodHints")
-            mode = ""
-            if hints is not None:
-                for hint in hints.findtext("set").split("|"):
-                    mode += INPUT_MODES.get(hint, "")
+            mode = "".join(INPUT_MODES.get(hint, "") for hint in widget.get("inputMethodHints", []))
             value = html.escape(text_of(widget, "text") or "")
             return (f'{indent}<input type="text"{attributes}{mode} value="{value}" autocomplete="off" '
                     f'autocorrect="off" autocapitalize="off" spellcheck="false">{extra}')
@@ -235,7 +229,7 @@ class Window:
         if kind == "QGroupBox":
             attributes, extra = self.common(widget, "group-box")
             return (f'{indent}<fieldset{attributes}>\n{indent}  <legend>{html.escape(text_of(widget, "title"))}</legend>\n'
-                    f'{self.rows(widget.findall("widget"), depth + 1)}\n{indent}</fieldset>{extra}')
+                    f'{self.rows(self.children(widget["name"]), depth + 1)}\n{indent}</fieldset>{extra}')
         raise SystemExit(f"web-page: {self.id(widget)}: no HTML control for {kind}")
 
     def hint(self, widget, indent):
@@ -243,8 +237,8 @@ class Window:
         a mouse pause and on a long press. Every hint of a window is written
         in its title bar, over the caption, where it covers no control and
         moves none: the title bar keeps the height of its tallest hint."""
-        duration = prop(widget, "toolTipDuration")
-        duration = f' data-duration="{duration.findtext("number")}"' if duration is not None else ""
+        duration = widget.get("toolTipDuration")
+        duration = f' data-duration="{duration}"' if duration is not None else ""
         return (f'{indent}<span id="{self.hint_id(widget)}" class="hint" role="tooltip" '
                 f'data-for="{self.id(widget)}"{duration}>{html.escape(text_of(widget, "toolTip"))}</span>')
 
@@ -254,8 +248,7 @@ class Window:
         indent = "  " * depth
         out = [f'{indent}<div class="titlebar">',
                f'{indent}  <{heading} id="{self.name}-caption">{html.escape(self.caption)}</{heading}>']
-        out += [self.hint(widget, indent + "  ") for widget in self.form.iter("widget")
-                if widget is not self.form and text_of(widget, "toolTip")]
+        out += [self.hint(widget, indent + "  ") for widget in self.widgets if text_of(widget, "toolTip")]
         if close:
             out.append(f'{indent}  <button type="button" id="{self.name}-close" class="close" '
                        f'aria-label="{html.escape(close)}">×</button>')
@@ -270,8 +263,8 @@ class Window:
             # field itself: then it is that field's unit.
             captions = {label.get("name"): field
                         for before, label, field in zip([None] + row, row, row[1:])
-                        if label.get("class") == "QLabel" and field.get("class") in FIELDS
-                        and (before is None or before.get("class") not in FIELDS)}
+                        if label["className"] == "QLabel" and field["className"] in FIELDS
+                        and (before is None or before["className"] not in FIELDS)}
             row_terms = terms(row)
             formula = any(len(term) > 1 for term in row_terms)
             out.append(f'{indent}<div class="row{" formula" if formula else ""}">')
@@ -320,7 +313,7 @@ class Window:
                 + [f"{indent}</span>"])
 
     def controls(self, depth):
-        return self.rows(self.form.findall("widget"), depth)
+        return self.rows(self.children(None), depth)
 
     def window(self, depth):
         """The window's controls, and its live region, a status where
@@ -337,14 +330,16 @@ class Window:
                 .replace("@WIDTH@", str(self.width)))
 
 
-def smallest_font_size(paths):
-    sizes = [font_size(widget) for path in paths for widget in tree.parse(path).getroot().iter("widget")]
+def smallest_font_size(layouts):
+    sizes = [font_size(widget) for layout in layouts for widget in [layout["form"], *layout["widgets"]]]
     return min(size for size in sizes if size is not None)
 
 
-def main(template, designed_css, form2_path, form1_path, source, output):
-    smallest = smallest_font_size([form2_path, form1_path])
-    form2, form1 = Window(form2_path, smallest), Window(form1_path, smallest, dialog=True)
+def main(template, designed_css, layouts_path, source, output):
+    with open(layouts_path, encoding="utf-8") as file:
+        layouts = json.load(file)
+    smallest = smallest_font_size([layouts["form2"], layouts["form1"]])
+    form2, form1 = Window(layouts["form2"], smallest), Window(layouts["form1"], smallest, dialog=True)
     main_window = (f'<div id="Form2" class="frame">\n{form2.titlebar("h1", 3)}\n'
                    f'{form2.window(3)}\n    </div>')
     dialog = (f'<dialog id="Form1" class="frame" aria-labelledby="Form1-caption">\n'
@@ -361,6 +356,6 @@ def main(template, designed_css, form2_path, form1_path, source, output):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 6:
         raise SystemExit(__doc__)
     main(*sys.argv[1:])

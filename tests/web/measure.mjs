@@ -4,17 +4,17 @@
 // problems, one sentence each, empty when there is none. What they measure
 // is what shows: the main window, and the dialogs that are open (the
 // molar-mass window, a box).
-import { run } from "./webkit.mjs";
-
 // Text cut off: the glyphs of a text (its blanks at either end left out)
 // reaching past its element's box, or past the padding box of an element
 // around it that clips (overflow other than visible), a field's value wider
 // than the field's content box, a log's text wider than the log. Measured
 // with ranges over the text (a field's value laid out alone in its font),
-// whose rectangles are WebKit's own sub-pixel layout: a text a fraction of a
-// pixel too wide is cut off, and so found.
-export function clippedTexts(driver) {
-  return run(driver, () => {
+// whose rectangles are the engine's own sub-pixel layout: a text a fraction
+// of a pixel too wide is cut off, and so found (WebKit lays out each glyph at
+// a whole-pixel advance, so a text that just fits in another engine can be
+// cut off there).
+export function clippedTexts(page) {
+  return page.evaluate(() => {
     const tolerance = 0.02; // below WebKit's layout unit, 1/64 px
     const describe = element => element.id ? `#${element.id}` : `${element.localName} in ${describe(element.parentElement)}`;
     const clips = element => element.localName === "input" || element.classList.contains("log") ||
@@ -99,8 +99,8 @@ export function clippedTexts(driver) {
 // window or of an open dialog reaching past the screen's sides, a text
 // smaller than 16 CSS px as shown (scaling included), a button or field
 // smaller than 44 × 44 px.
-export function narrowScreenProblems(driver) {
-  return run(driver, () => {
+export function narrowScreenProblems(page) {
+  return page.evaluate(() => {
     const problems = [];
     const width = document.documentElement.clientWidth;
     const rendered = element => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== "hidden";
@@ -125,11 +125,15 @@ export function narrowScreenProblems(driver) {
         problems.push(`${describe(control)} is ${wide.toFixed(1)} × ${high.toFixed(1)} px, less than 44 × 44`);
     }
     // Every text shown: the page's text nodes and the fields' values.
+    // The scale is the box's width on screen over its layout width, which
+    // offsetWidth gives in whole pixels (chromium rounds it): the largest
+    // scale that rounding allows, so that a text at its size is not found
+    // smaller.
     const shownSize = element => {
       let sized = element;
       while (sized && !sized.offsetWidth)
         sized = sized.parentElement;
-      const scale = sized ? sized.getBoundingClientRect().width / sized.offsetWidth : 1;
+      const scale = sized ? sized.getBoundingClientRect().width / Math.max(sized.offsetWidth - 0.5, 0.5) : 1;
       return parseFloat(getComputedStyle(element).fontSize) * scale;
     };
     const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -164,8 +168,8 @@ export function narrowScreenProblems(driver) {
 // with a range over it laid out alone in the field's font (sub-pixel, the
 // engine's own layout); the ink reaches past or falls short of the advance
 // by the side bearings of its first and last glyphs, measured on a canvas in
-// the same font. Also the advance, to find the widest text. A page function:
-// run it with run(driver, …) in WebKit, page.evaluate(…) with puppeteer.
+// the same font. Also the advance, to find the widest text. A page function,
+// for page.evaluate(cutFieldText, …).
 export async function cutFieldText(id, { whole, caret = null, settle = true } = {}) {
   // The field scrolled to its caret, which some engines do at their next
   // frame.
