@@ -16,6 +16,9 @@ if [ "$engine" != chromium ]; then
   DISPLAY=$(sed -n 's/^DISPLAY=//p' "$session/session.env")
   export DISPLAY
 fi
+# The browsers need no session bus; without an address, libdbus would start
+# one of its own (dbus-launch), which outlives the browser.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 artifacts=$PWD/build/wasm/test-artifacts/$engine
 mkdir -p "$artifacts"
 deadline_ms=$(awk -v scale="${DOSIVANE_WAIT_SCALE:-1}" 'BEGIN { if (scale <= 0) scale = 1; printf "%d", 1800000 * scale }')
