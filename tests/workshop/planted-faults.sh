@@ -10,27 +10,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tools/lib/workshop.sh
+source tests/workshop/planting.sh
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export DOSIVANE_WAIT_SCALE=0.1 DOSIVANE_LOGS=$work/logs
-
-no_process() { # command line
-  ! pgrep -fx "$1" >/dev/null
-}
-
-# A stand-in Xvfb, first on PATH, that starts and never answers.
-mkdir "$work/bin"
-printf '#!/bin/sh\necho "stand-in Xvfb: never ready" >&2\nexec sleep 1001\n' >"$work/bin/Xvfb"
-chmod +x "$work/bin/Xvfb"
+# A stand-in Xvfb that starts and never answers.
+plant_never_ready Xvfb "stand-in Xvfb: never ready" 1001
 xvfb_output=$work/xvfb.out
-started=$SECONDS
-PATH=$work/bin:$PATH bash tests/desktop/x-session.sh start "$work/session" >"$xvfb_output" 2>&1 &&
-  xvfb_status=0 || xvfb_status=$?
-xvfb_time=$((SECONDS - started))
-cat "$xvfb_output"
-check "an Xvfb that never starts fails the X session's start" [ "$xvfb_status" -ne 0 ]
-check "within its deadline ($xvfb_time s)" [ "$xvfb_time" -le 20 ]
+run_planted "$xvfb_output" bash tests/desktop/x-session.sh start "$work/session"
+check "an Xvfb that never starts fails the X session's start" [ "$planted_status" -ne 0 ]
+check "within its deadline ($planted_seconds s)" [ "$planted_seconds" -le 20 ]
 check "saying what it waited for" grep -q "gave up after .* waiting for" "$xvfb_output"
 check "and showing that Xvfb's log" grep -q "stand-in Xvfb: never ready" "$xvfb_output"
 check "leaving no Xvfb behind" no_process "sleep 1001"
