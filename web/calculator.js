@@ -20,10 +20,14 @@ export function startCalculator(core) {
   markKey.dataset.key = mark;
 
   // A value is a status, which a screen reader says once it is done
-  // speaking; what is wrong is an alert, said at once.
+  // speaking; what is wrong is an alert, said at once. The alert is a new
+  // element each time: Firefox has Orca say an alert as it appears, not a
+  // change of its text.
   const say = (text, isError) => {
     document.getElementById("calculator-result").textContent = isError ? "" : text;
-    document.getElementById("calculator-error").textContent = isError ? text : "";
+    const alert = Object.assign(document.createElement("span"), { textContent: text });
+    alert.setAttribute("role", "alert");
+    document.getElementById("calculator-error").replaceChildren(...isError ? [alert] : []);
     message.classList.toggle("error", isError);
   };
   // Replaces the field's selection (its caret when nothing is selected) by
