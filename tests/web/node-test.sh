@@ -21,6 +21,6 @@ fi
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 artifacts=$PWD/build/wasm/test-artifacts/$engine
 mkdir -p "$artifacts"
-deadline_ms=$(awk -v scale="${DOSIVANE_WAIT_SCALE:-1}" 'BEGIN { if (scale <= 0) scale = 1; printf "%d", 1800000 * scale }')
+deadline_ms=$(($(scaled_seconds 1800) * 1000))
 DOSIVANE_BROWSER=$engine DOSIVANE_SITE=$PWD/build/wasm/site DOSIVANE_ARTIFACTS=$artifacts \
   exec node --test --test-reporter=spec --test-timeout="$deadline_ms" "$file"
